@@ -1,0 +1,759 @@
+#include "effects/base/GpuEffectBase.h"
+
+#include "kernel/TessaroKernel.h"
+#include "platform/Platform.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace tessaro {
+
+void ResetRecord(GpuCpuBuffer* record) {
+    *record = GpuCpuBuffer{};
+    record->fAspectX = 16.0f;
+    record->fAspectY = 9.0f;
+}
+
+Shape GpuShape(const GpuCpuBuffer& record, int fieldArg) {
+    const int mode = fieldArg > 0 ? fieldArg : fieldArg < 0 ? record.isInterlaced : 0;
+    if (mode != 0) return {2 * record.iWidth, record.iHeight / 2, mode};
+    return {record.iWidth, record.iHeight, 0};
+}
+
+bool IsValidRecord(const GpuCpuBuffer* record, int fieldArg, int maxTextureSize) {
+    if (!record || record->iWidth <= 0 || record->iHeight <= 0) return false;
+    const std::int64_t bytes = std::int64_t{record->iWidth} * record->iHeight * 4;
+    if (bytes > std::numeric_limits<std::int32_t>::max()) return false;
+    const Shape s = GpuShape(*record, fieldArg);
+    if (s.width <= 0 || s.height <= 0) return false;
+    return maxTextureSize <= 0 || (s.width <= maxTextureSize && s.height <= maxTextureSize);
+}
+
+namespace {
+
+// GLSL texts are kept as written; the version line goes in front as a string of its own.
+const char* VersionLine(const char* text, std::size_t size) {
+    static const char kSizeQuery[] = "textureSize";
+    const char* end = text + size;
+    const bool query = std::search(text, end, kSizeQuery, kSizeQuery + sizeof kSizeQuery - 1) != end;
+    return query ? "#version 130\n" : "#version 120\n";
+}
+
+void AppendInfoLog(GLuint object, bool isProgram, std::string* log) {
+    GLint length = 0;
+    if (isProgram) {
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    } else {
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    }
+    if (!log || length <= 0) return;
+    std::string text(static_cast<std::size_t>(length), '\0');
+    if (isProgram) {
+        glGetProgramInfoLog(object, length, nullptr, text.data());
+    } else {
+        glGetShaderInfoLog(object, length, nullptr, text.data());
+    }
+    log->append(text.c_str());
+}
+
+void DrainGlErrors() {
+    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+}
+
+}  // namespace
+
+GLuint LoadShader(GLenum type, int id, std::string* log) {
+    platform::TextResource text;
+    if (!platform::FindTextResource(id, &text) || text.size == 0 || !text.data) {
+        if (log) log->append("text resource " + std::to_string(id) + " not found\n");
+        return 0;
+    }
+    const GLuint shader = glCreateShader(type == GL_FRAGMENT_SHADER ? GL_FRAGMENT_SHADER
+                                                                      : GL_VERTEX_SHADER);
+    const GLchar* strings[2] = {VersionLine(text.data, text.size), text.data};
+    const GLint lengths[2] = {-1, static_cast<GLint>(text.size)};
+    glShaderSource(shader, 2, strings, lengths);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
+        if (log) log->append("resource " + std::to_string(id) + " does not compile: ");
+        AppendInfoLog(shader, false, log);
+    }
+    return shader;
+}
+
+GLuint BuildProgram(int fragmentId, int vertexId, std::string* log) {
+    const GLuint frag = LoadShader(GL_FRAGMENT_SHADER, fragmentId, log);
+    const GLuint vert = LoadShader(GL_VERTEX_SHADER, vertexId, log);
+    GLuint program = 0;
+    if (frag && vert) {
+        program = glCreateProgram();
+        glAttachShader(program, frag);
+        glAttachShader(program, vert);
+        glLinkProgram(program);
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        glDetachShader(program, frag);
+        glDetachShader(program, vert);
+        if (linked != GL_TRUE) {
+            if (log) log->append("program does not link: ");
+            AppendInfoLog(program, true, log);
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    if (frag) glDeleteShader(frag);
+    if (vert) glDeleteShader(vert);
+    return program;
+}
+
+GpuEffectBase::GpuEffectBase(const EffectDesc& d, void* params, std::size_t size)
+    : desc(d), paramsCopy(params), paramsSize(size) {
+    for (GpuCpuBuffer& r : inputs) ResetRecord(&r);
+    ResetRecord(&output);
+    useMipmaps = desc.useMipmaps ? 1 : 0;
+    iExtraInputs = desc.extraInputs ? 1 : 0;
+}
+
+GpuEffectBase::~GpuEffectBase() {
+    ReleaseProgram();
+    ReleaseBuffers();
+}
+
+// A program that does not link is not kept, so the pass falls back to fixed-function texturing
+// instead of drawing with whatever program happens to be current.
+int GpuEffectBase::Init() {
+    if (isInitialized == 1) return 0;
+    isInitialized = 1;
+    buildLog.clear();
+    hProgram = BuildProgram(desc.fragmentId, desc.vertexId, &buildLog);
+    locations.assign(desc.uniforms.size(), -1);
+    if (hProgram) {
+        for (std::size_t i = 0; i < desc.uniforms.size(); ++i) {
+            locations[i] = glGetUniformLocation(hProgram, desc.uniforms[i].name);
+        }
+    }
+    return 0;
+}
+
+int GpuEffectBase::Release() { return ReleaseProgram(); }
+int GpuEffectBase::Reserved(int) { return 0; }
+
+int GpuEffectBase::SetParams(const void* params) {
+    pParams = params;
+    if (!params) return -1;
+    if (paramsCopy && paramsSize) std::memcpy(paramsCopy, params, paramsSize);
+    return 0;
+}
+
+int GpuEffectBase::Render() { return RenderDefault(); }
+int GpuEffectBase::RenderSecond() { return 0; }
+int GpuEffectBase::ClearToColor(std::uint32_t) { return 0; }
+int GpuEffectBase::ClearTarget() { return 0; }
+int GpuEffectBase::PreReadBack() { return 0; }
+
+int GpuEffectBase::SetupFrame() {
+    SetupPass(0);
+    return 0;
+}
+int GpuEffectBase::SetupField1() {
+    SetupPass(1);
+    return 0;
+}
+int GpuEffectBase::SetupField2() {
+    SetupPass(2);
+    return 0;
+}
+
+GLint GpuEffectBase::Location(std::size_t i) const {
+    return i < locations.size() ? locations[i] : -1;
+}
+
+void GpuEffectBase::SetExtraUniforms(int) {}
+
+void GpuEffectBase::SetupPass(int field) {
+    const auto* bytes = static_cast<const unsigned char*>(paramsCopy);
+    for (std::size_t i = 0; i < desc.uniforms.size(); ++i) {
+        const GLint loc = Location(i);
+        if (loc == -1) continue;
+        const Uniform& u = desc.uniforms[i];
+        if (u.source == Source::Selector) {
+            glUniform1f(loc, static_cast<float>(field));
+            continue;
+        }
+        const int count = u.type == GlslType::Vec4 ? 4 : u.type == GlslType::Vec3 ? 3
+                        : u.type == GlslType::Vec2 ? 2 : 1;
+        float f[4] = {};
+        std::int32_t n[4] = {};
+        for (int c = 0; c < count; ++c) {
+            const std::size_t at = u.offset + 4 * static_cast<std::size_t>(c);
+            if (!bytes || at + 4 > paramsSize) break;
+            if (u.source == Source::FloatField) {
+                std::memcpy(&f[c], bytes + at, 4);
+                f[c] *= u.scale;
+            } else {
+                std::memcpy(&n[c], bytes + at, 4);
+                f[c] = static_cast<float>(n[c]) * u.scale;
+            }
+        }
+        switch (u.type) {
+        case GlslType::Int: glUniform1i(loc, u.source == Source::IntField ? n[0] : static_cast<GLint>(f[0])); break;
+        case GlslType::Float: glUniform1f(loc, f[0]); break;
+        case GlslType::Vec2: glUniform2f(loc, f[0], f[1]); break;
+        case GlslType::Vec3: glUniform3f(loc, f[0], f[1], f[2]); break;
+        case GlslType::Vec4: glUniform4f(loc, f[0], f[1], f[2], f[3]); break;
+        }
+    }
+    SetExtraUniforms(field);
+    const int w = FrameWidth();
+    const int h = FrameHeight();
+    if (field == 0) {
+        glViewport(0, 0, w, h);
+    } else {
+        glViewport(field == 1 ? 0 : w, 0, w, h / 2);
+    }
+}
+
+int GpuEffectBase::SetInput(GpuCpuBuffer* record, int index) {
+    if (!record || record->iWidth <= 0 || record->iHeight <= 0) return -1;
+    if (index < 0 || index > 2) return -1;
+    if (index > 0 && iExtraInputs <= 0) return 0;
+    const Shape shape = GpuShape(*record, iFieldArg);
+    TextureContent& content = texContent[index];
+    if (inputTex[index] && content.shape == shape && content.luma == isLumaUpload) {
+        inputs[index] = *record;
+        return 0;
+    }
+    if (inputTex[index]) glDeleteTextures(1, &inputTex[index]);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glGenTextures(1, &inputTex[index]);
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + index));
+    glBindTexture(GL_TEXTURE_2D, inputTex[index]);
+    const GLenum format = isLumaUpload ? GL_LUMINANCE : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), shape.width, shape.height, 0, format,
+                 GL_UNSIGNED_BYTE, nullptr);
+    if (useMipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        GLfloat maxAniso = 0.0f;
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
+        if (maxAniso > 0.0f) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, maxAniso);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_BLEND);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_MIRRORED_REPEAT);
+    glActiveTexture(GL_TEXTURE0);
+    content = TextureContent{shape, isLumaUpload, nullptr, 0, false};
+    record->iTexWidth = shape.width;
+    record->iTexHeight = shape.height;
+    record->iTexFieldMode = shape.fieldMode;
+    inputs[index] = *record;
+    return 0;
+}
+
+bool GpuEffectBase::HoldsCallSource(const RenderTarget& target) const {
+    const RenderTarget* own = pLastTarget ? pLastTarget : &targets[0];
+    if (&target != own) return false;
+    for (int i = 0; i < callSourceCount; ++i) {
+        const CallSource& c = callSources[i];
+        if (c.record && c.onGpu && c.snapshot.pOwner == this) return true;
+    }
+    return false;
+}
+
+// Targets are kept while the shape they were made for stays; the destination record is written
+// either way, so any record can serve as destination.
+int GpuEffectBase::SetOutput(GpuCpuBuffer* destination) {
+    if (!destination || destination->iWidth <= 0 || destination->iHeight <= 0) return -1;
+    output = *destination;
+    const Shape shape = GpuShape(*destination, iFieldArg);
+    if (!(targets[0].name && targets[0].shape == shape)) {
+        RenderTarget* keptLast = nullptr;
+        for (int i = 0; i < 2; ++i) {
+            if (HoldsCallSource(targets[i])) {
+                DeleteTarget(&retired[i]);
+                retired[i] = targets[i];
+                targets[i] = RenderTarget{};
+                keptLast = &retired[i];
+            } else if (targets[i].name) {
+                DeleteTarget(&targets[i]);
+            }
+        }
+        targetFormat[0] = GL_RGBA;
+        targetFormat[1] = GL_DEPTH_COMPONENT24;
+        targetFormat[2] = 8;
+        targetFormat[3] = 24;
+        CreateFboTarget(shape, &targets[0]);
+        if (useSecondTarget == 1) CreateFboTarget(shape, &targets[1]);
+        pCurTarget = &targets[0];
+        pLastTarget = keptLast;
+        if (readPbo) glDeleteBuffers(1, &readPbo);
+        glGenBuffers(1, &readPbo);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, readPbo);
+        glBufferData(GL_PIXEL_PACK_BUFFER,
+                     static_cast<GLsizeiptr>(std::int64_t{shape.width} * shape.height * 4), nullptr,
+                     GL_STREAM_READ);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        pboShape = shape;
+    }
+    destination->iGpuWidth = shape.width;
+    destination->iGpuHeight = shape.height;
+    destination->pOwner = this;
+    destination->iGpuFieldMode = shape.fieldMode;
+    output = *destination;
+    return 0;
+}
+
+void GpuEffectBase::CreateFboTarget(Shape shape, RenderTarget* target) {
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    target->isFbo = 1;
+    target->shape = shape;
+    glGenFramebuffers(1, &target->name);
+    glActiveTexture(GL_TEXTURE0);
+    glGenTextures(1, &target->colorTex);
+    glBindTexture(GL_TEXTURE_2D, target->colorTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, shape.width, shape.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_MIRRORED_REPEAT);
+    glBindFramebuffer(GL_FRAMEBUFFER, target->name);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target->colorTex, 0);
+    glGenTextures(1, &target->depthTex);
+    glBindTexture(GL_TEXTURE_2D, target->depthTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shape.width, shape.height, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_MIRRORED_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_DEPTH_TEXTURE_MODE, GL_LUMINANCE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, target->depthTex, 0);
+    // Completeness and the red depth are checked as a driver would report them; nothing acts on
+    // the answer.
+    (void)glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DrainGlErrors();
+}
+
+void GpuEffectBase::DeleteTarget(RenderTarget* target) {
+    if (target->name) glDeleteFramebuffers(1, &target->name);
+    if (target->colorTex) glDeleteTextures(1, &target->colorTex);
+    if (target->depthTex) glDeleteTextures(1, &target->depthTex);
+    *target = RenderTarget{};
+}
+
+void GpuEffectBase::BindTarget(RenderTarget* target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target ? target->name : 0);
+}
+
+void GpuEffectBase::SwapTarget() {
+    if (!pCurTarget) pCurTarget = &targets[0];
+    pCurTarget = pCurTarget == &targets[0] ? &targets[1] : &targets[0];
+}
+
+void GpuEffectBase::BeginTargetPass() {
+    if (!pCurTarget) pCurTarget = &targets[0];
+    BindTarget(pCurTarget);
+    pLastTarget = pCurTarget;
+}
+
+int GpuEffectBase::Prepare3(GpuCpuBuffer* first, GpuCpuBuffer* second, GpuCpuBuffer* third,
+                            GpuCpuBuffer* destination) {
+    SetOutput(destination);
+    SetInput(first, 0);
+    SetInput(second, 1);
+    SetInput(third, 2);
+    Init();
+    return 0;
+}
+
+int GpuEffectBase::Prepare2(GpuCpuBuffer* first, GpuCpuBuffer* second, GpuCpuBuffer* destination) {
+    SetOutput(destination);
+    SetInput(first, 0);
+    SetInput(second, 1);
+    Init();
+    return 0;
+}
+
+int GpuEffectBase::Prepare1(GpuCpuBuffer* source, GpuCpuBuffer* destination) {
+    SetOutput(destination);
+    SetInput(source, 0);
+    Init();
+    return 0;
+}
+
+void GpuEffectBase::BeginCall(GpuCpuBuffer* const* sources, int count) {
+    callSourceCount = 0;
+    for (int i = 0; i < count && i < 3; ++i) {
+        CallSource& c = callSources[i];
+        c.record = sources[i];
+        if (c.record) c.snapshot = *c.record;
+        c.onGpu = c.record && IsOnGpu(c.record);
+        callSourceCount = i + 1;
+    }
+}
+
+void GpuEffectBase::EndCall() {
+    callSourceCount = 0;
+    DeleteRetired();
+}
+
+void GpuEffectBase::DeleteRetired() {
+    for (RenderTarget& t : retired) {
+        if (pLastTarget == &t) pLastTarget = nullptr;
+        if (t.name || t.colorTex) DeleteTarget(&t);
+    }
+}
+
+const GpuEffectBase::CallSource* GpuEffectBase::Captured(const GpuCpuBuffer* record) const {
+    for (int i = 0; i < callSourceCount; ++i) {
+        if (callSources[i].record == record) return &callSources[i];
+    }
+    return nullptr;
+}
+
+bool GpuEffectBase::SourceOnGpu(const GpuCpuBuffer* record) const {
+    const CallSource* c = Captured(record);
+    return c ? c->onGpu : IsOnGpu(record);
+}
+
+bool GpuEffectBase::IsOnGpu(const GpuCpuBuffer* record) const {
+    if (!record || !record->pOwner) return false;
+    if (!kernel || !kernel->OwnsEffect(record->pOwner)) return false;
+    const auto* owner = static_cast<const GpuEffectBase*>(record->pOwner);
+    if (!owner->inputTex[0]) return false;
+    if (!record->pPixels) return true;
+    if (record->iVersion == record->iGpuVersion) {
+        if (record->iVersion == record->iCpuVersion) {
+            return record->iMemMode == kMemModeGpuPreferred || record->iMemMode == kMemModeGpuPreferred2;
+        }
+        return true;
+    }
+    return record->iCpuVersion < record->iGpuVersion;
+}
+
+int GpuEffectBase::UploadTo(int unit, const GpuCpuBuffer& record, const unsigned char* pixels,
+                            Shape shape) {
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, inputTex[unit]);
+    const GLenum format = isLumaUpload ? GL_LUMINANCE : GL_RGBA;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, shape.width, shape.height, format, GL_UNSIGNED_BYTE,
+                    pixels);
+    const int error = static_cast<int>(glGetError());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    TextureContent& content = texContent[unit];
+    content.pixels = pixels;
+    content.version = record.iVersion;
+    content.filled = true;
+    ++uploadCount;
+    return error;
+}
+
+int GpuEffectBase::UploadInput(GpuCpuBuffer* source) {
+    if (!source) return -1;
+    // The host's "unchanged" mark is honoured only for a texture that holds this very content.
+    const TextureContent& content = texContent[0];
+    if (source->iUploadedVersion == source->iVersion && content.filled &&
+        content.pixels == source->pPixels && content.version == source->iVersion) {
+        return 0;
+    }
+    if (SourceOnGpu(source)) return 0;
+    if (!source->pPixels || !inputTex[0]) return -1;
+    return UploadTo(0, *source, source->pPixels, GpuShape(*source, iFieldArg));
+}
+
+int GpuEffectBase::UploadSources(GpuCpuBuffer* const* sources, int count, bool nullIsError) {
+    if (!sources[0]) return -1;
+    int result = 0;
+    for (int i = 0; i < count; ++i) {
+        GpuCpuBuffer* s = sources[i];
+        if (!s) {
+            if (nullIsError) {
+                result = -1;
+                break;
+            }
+            continue;
+        }
+        if (SourceOnGpu(s)) continue;
+        if (!s->pPixels) {
+            result = -1;
+            break;
+        }
+        if (!inputTex[i]) continue;
+        result |= UploadTo(i, *s, s->pPixels, GpuShape(*s, iFieldArg));
+    }
+    glActiveTexture(GL_TEXTURE0);
+    return result;
+}
+
+int GpuEffectBase::UploadInputs3(GpuCpuBuffer* first, GpuCpuBuffer* second, GpuCpuBuffer* third) {
+    GpuCpuBuffer* const sources[3] = {first, second, third};
+    return UploadSources(sources, 3, false);
+}
+
+int GpuEffectBase::UploadInputs2(GpuCpuBuffer* first, GpuCpuBuffer* second) {
+    GpuCpuBuffer* const sources[2] = {first, second};
+    return UploadSources(sources, 2, true);
+}
+
+int GpuEffectBase::UploadPixels(const unsigned char* pixels, GpuCpuBuffer* record) {
+    if (!record) return -1;
+    if (!pixels) pixels = record->pPixels;
+    if (!pixels || !inputTex[0]) return -1;
+    if (record->iWidth != inputs[0].iWidth || record->iHeight != inputs[0].iHeight ||
+        record->isInterlaced != inputs[0].isInterlaced) {
+        SetInput(record, 0);
+    }
+    const Shape shape = record->isInterlaced ? Shape{2 * record->iWidth, record->iHeight / 2, 1}
+                                             : Shape{record->iWidth, record->iHeight, 0};
+    const int error = UploadTo(0, *record, pixels, shape);
+    glActiveTexture(GL_TEXTURE0);
+    return error;
+}
+
+void GpuEffectBase::BindSource(int unit, GpuCpuBuffer* source, bool applyFieldArg) {
+    const CallSource* captured = Captured(source);
+    const GpuCpuBuffer& record = captured ? captured->snapshot : *source;
+    GLuint texture = inputTex[unit];
+    if (!SourceOnGpu(source)) {
+        inputFieldMode[unit] = inputs[unit].isInterlaced;
+    } else {
+        auto* producer = static_cast<GpuEffectBase*>(record.pOwner);
+        if (!producer->pLastTarget) producer->pLastTarget = &producer->targets[0];
+        if (!pCurTarget) pCurTarget = &targets[0];
+        // Reading our own previous result: draw into the other target.
+        if (pCurTarget == producer->pLastTarget) SwapTarget();
+        texture = producer->pLastTarget->colorTex;
+        inputFieldMode[unit] = record.iGpuFieldMode;
+    }
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, texture);
+    boundTex[unit] = texture;
+    if (applyFieldArg && iFieldArg > 0) inputFieldMode[unit] = iFieldArg;
+}
+
+int GpuEffectBase::BindInput(GpuCpuBuffer* source) {
+    if (!source) return -1;
+    glActiveTexture(GL_TEXTURE0);
+    BindSource(0, source, true);
+    return 0;
+}
+
+int GpuEffectBase::BindInputs3(GpuCpuBuffer* first, GpuCpuBuffer* second, GpuCpuBuffer* third) {
+    GpuCpuBuffer* sources[3] = {first, second, third};
+    for (int i = 0; i < 3; ++i) {
+        if (sources[i]) BindSource(i, sources[i], false);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    return 0;
+}
+
+int GpuEffectBase::BindInputs2(GpuCpuBuffer* first, GpuCpuBuffer* second) {
+    return BindInputs3(first, second, nullptr);
+}
+
+int GpuEffectBase::PublishResult(GpuCpuBuffer* destination) {
+    if (!destination) return -1;
+    destination->iGpuTag = output.iTag;
+    destination->iGpuWidth = output.iGpuWidth;
+    destination->iGpuHeight = output.iGpuHeight;
+    destination->iGpuFieldMode = output.iGpuFieldMode;
+    ++destination->iVersion;
+    destination->pOwner = this;
+    destination->iGpuVersion = destination->iVersion;
+    return 0;
+}
+
+namespace {
+
+// Reads the bound framebuffer through the pack buffer and copies at most `limit` bytes out.
+int ReadThroughPbo(GLuint pbo, Shape pboShape, Shape want, GLenum format, unsigned char* pixels,
+                   std::int64_t limit) {
+    int error = 0;
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, pbo);
+    error |= static_cast<int>(glGetError());
+    const std::int64_t capacity = std::int64_t{pboShape.width} * pboShape.height * 4;
+    const std::int64_t wanted = std::int64_t{want.width} * want.height * 4;
+    // Never more than the buffer holds: a shape it was not made for is read in its own shape.
+    const Shape read = wanted <= capacity ? want : pboShape;
+    glReadPixels(0, 0, read.width, read.height, format, GL_UNSIGNED_BYTE, nullptr);
+    error |= static_cast<int>(glGetError());
+    const std::int64_t n = std::min({limit, capacity, std::int64_t{read.width} * read.height * 4});
+    if (pbo && n > 0) {
+        if (const void* mapped = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY)) {
+            std::memcpy(pixels, mapped, static_cast<std::size_t>(n));
+            glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+        }
+        error |= static_cast<int>(glGetError());
+    }
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return error;
+}
+
+}  // namespace
+
+int GpuEffectBase::ReadBack(GpuCpuBuffer* destination) {
+    if (!destination || !destination->pPixels) return -1;
+    const GpuCpuBuffer& d = *destination;
+    const Shape want = d.iGpuFieldMode ? Shape{2 * d.iWidth, d.iHeight / 2, d.iGpuFieldMode}
+                                       : Shape{d.iWidth, d.iHeight, 0};
+    destination->isInterlaced = d.iGpuFieldMode;
+    destination->iCpuFieldMode = d.iGpuFieldMode;
+    const std::int64_t limit = std::min<std::int64_t>(std::int64_t{want.width} * want.height * 4,
+                                                       std::max(d.iCpuSize, 0));
+    const int error = ReadThroughPbo(readPbo, pboShape, want, GL_BGRA, destination->pPixels, limit);
+    ++destination->iVersion;
+    destination->iCpuVersion = destination->iVersion;
+    return error;
+}
+
+int GpuEffectBase::ReadBackPixels(unsigned char* pixels, GpuCpuBuffer* record) {
+    if (!record) return -1;
+    if (!pixels) pixels = record->pPixels;
+    if (!pixels) return -1;
+    const Shape want = record->isInterlaced ? Shape{2 * record->iWidth, record->iHeight / 2, 1}
+                                            : Shape{record->iWidth, record->iHeight, 0};
+    return ReadThroughPbo(readPbo, pboShape, want, GL_RGBA, pixels,
+                          std::int64_t{want.width} * want.height * 4);
+}
+
+void GpuEffectBase::DrawQuad(float s0, float s1) {
+    glBegin(GL_QUADS);
+    glTexCoord2f(s0, 0.0f);
+    glVertex2f(-1.0f, -1.0f);
+    glTexCoord2f(s1, 0.0f);
+    glVertex2f(1.0f, -1.0f);
+    glTexCoord2f(s1, 1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(s0, 1.0f);
+    glVertex2f(-1.0f, 1.0f);
+    glEnd();
+}
+
+int GpuEffectBase::DrawFrameOrFields() {
+    if (output.iGpuFieldMode == 0) {
+        SetupFrame();
+        DrawQuad(0.0f, 1.0f);
+    } else {
+        SetupField1();
+        DrawQuad(0.0f, 1.0f);
+        SetupField2();
+        DrawQuad(0.0f, 1.0f);
+    }
+    return 0;
+}
+
+int GpuEffectBase::DrawFrameOrFieldsSplitUV() {
+    if (output.iGpuFieldMode == 0) {
+        SetupFrame();
+        DrawQuad(0.0f, 1.0f);
+    } else if (inputFieldMode[0] == 0) {
+        SetupField1();
+        DrawQuad(0.0f, 1.0f);
+        SetupField2();
+        DrawQuad(0.0f, 1.0f);
+    } else {
+        SetupField1();
+        DrawQuad(0.0f, 0.5f);
+        SetupField2();
+        DrawQuad(0.5f, 1.0f);
+    }
+    return 0;
+}
+
+int GpuEffectBase::RenderDefault() {
+    BeginTargetPass();
+    assert(!pCurTarget->colorTex || boundTex[0] != pCurTarget->colorTex);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    if (hProgram) {
+        glUseProgram(hProgram);
+        glEnable(GL_FRAGMENT_PROGRAM_ARB);
+    } else {
+        glUseProgram(0);
+        glEnable(GL_TEXTURE_2D);
+    }
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    DrawFrameOrFields();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_FRAGMENT_PROGRAM_ARB);
+    glDisable(GL_TEXTURE_2D);
+    glFinish();
+    return 0;
+}
+
+int GpuEffectBase::ReleaseProgram() {
+    if (hProgram) {
+        if (hFragShader) glDetachShader(hProgram, hFragShader);
+        if (hVertShader) glDetachShader(hProgram, hVertShader);
+    }
+    if (hFragShader) glDeleteShader(hFragShader);
+    if (hVertShader) glDeleteShader(hVertShader);
+    if (hProgram) glDeleteProgram(hProgram);
+    hFragShader = hVertShader = hProgram = 0;
+    ResetRecord(&inputs[0]);
+    ResetRecord(&output);
+    isInitialized = 0;
+    return 0;
+}
+
+int GpuEffectBase::ReleaseBuffers() {
+    if (readPbo || inputTex[0] || inputTex[1] || inputTex[2] || targets[0].name || targets[1].name ||
+        retired[0].name || retired[1].name) {
+        glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (readPbo) glDeleteBuffers(1, &readPbo);
+        for (GLuint& t : inputTex) {
+            if (t) glDeleteTextures(1, &t);
+        }
+        for (RenderTarget& t : targets) DeleteTarget(&t);
+        for (RenderTarget& t : retired) DeleteTarget(&t);
+    }
+    readPbo = 0;
+    for (GLuint& t : inputTex) t = 0;
+    for (TextureContent& c : texContent) c = TextureContent{};
+    pLastTarget = nullptr;
+    pCurTarget = nullptr;
+    pboShape = Shape{};
+    ResetRecord(&inputs[0]);
+    ResetRecord(&output);
+    isInitialized = 0;
+    return 0;
+}
+
+void GpuEffectBase::ForgetGlObjects() {
+    hFragShader = hVertShader = hProgram = 0;
+    readPbo = 0;
+    for (GLuint& t : inputTex) t = 0;
+    for (RenderTarget& t : targets) t = RenderTarget{};
+    for (RenderTarget& t : retired) t = RenderTarget{};
+}
+
+void GpuEffectBase::Attach(TessaroKernel* k, void* context) {
+    kernel = k;
+    hContext = context;
+}
+
+}  // namespace tessaro

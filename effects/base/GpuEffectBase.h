@@ -1,0 +1,233 @@
+// The base of every effect: input textures, two render targets, the read-back buffer, the shader
+// program, the uniform table and the default render pass. An effect states its shader ids and its
+// uniforms as data (EffectDesc) and overrides only what really differs.
+#pragma once
+
+#include "engine/TessaroRecords.h"
+#include "platform/Gl.h"
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tessaro {
+
+class TessaroKernel;
+
+// GPU shape of a record for a call's field argument: the field layout is twice as wide and half
+// as high, field 1 (even lines) left and field 2 (odd lines) right.
+struct Shape {
+    int width = 0;
+    int height = 0;
+    int fieldMode = 0;
+    bool operator==(const Shape&) const = default;
+};
+Shape GpuShape(const GpuCpuBuffer& record, int fieldArg);
+
+// A record the GL can hold: positive size, a byte size within 32 bits and sides within the
+// driver's texture limit in the shape of this call.
+bool IsValidRecord(const GpuCpuBuffer* record, int fieldArg, int maxTextureSize);
+
+struct RenderTarget {
+    int isFbo = 0;
+    GLuint colorTex = 0;
+    GLuint depthTex = 0;
+    GLuint name = 0;
+    Shape shape;  // what it was made for
+};
+
+// Where a uniform's value comes from in each pass.
+enum class GlslType { Float, Int, Vec2, Vec3, Vec4 };
+enum class Source {
+    Selector,    // 0 frame, 1 field 1, 2 field 2
+    FloatField,  // float record field(s), times scale
+    IntField,    // int32 record field(s): as int for Int uniforms, times scale for float ones
+};
+
+struct Uniform {
+    const char* name;
+    GlslType type;
+    Source source;
+    std::size_t offset = 0;  // byte offset of the (first) field in the parameter copy
+    float scale = 1.0f;
+};
+
+constexpr Uniform SelectorUniform(const char* name) { return {name, GlslType::Float, Source::Selector}; }
+constexpr Uniform FloatUniform(const char* name, std::size_t offset, float scale = 1.0f) {
+    return {name, GlslType::Float, Source::FloatField, offset, scale};
+}
+constexpr Uniform IntUniform(const char* name, std::size_t offset) {
+    return {name, GlslType::Int, Source::IntField, offset};
+}
+// A float uniform from an int32 field: percent / 100, byte / 255 and the like.
+constexpr Uniform IntAsFloatUniform(const char* name, std::size_t offset, float scale = 1.0f) {
+    return {name, GlslType::Float, Source::IntField, offset, scale};
+}
+constexpr Uniform VecUniform(const char* name, GlslType type, Source source, std::size_t offset,
+                             float scale = 1.0f) {
+    return {name, type, source, offset, scale};
+}
+
+struct EffectDesc {
+    int fragmentId = 0;
+    int vertexId = 0;
+    std::span<const Uniform> uniforms;
+    bool useMipmaps = false;
+    bool extraInputs = false;
+};
+
+// Compiles and links one program from two text resources. Returns 0 (and the compiler's or
+// linker's words in `log`) when a resource is missing or the program does not link.
+GLuint BuildProgram(int fragmentId, int vertexId, std::string* log);
+GLuint LoadShader(GLenum type, int id, std::string* log);
+
+class GpuEffectBase {
+public:
+    GpuEffectBase(const EffectDesc& desc, void* params, std::size_t paramsSize);
+    GpuEffectBase(const GpuEffectBase&) = delete;
+    GpuEffectBase& operator=(const GpuEffectBase&) = delete;
+
+    // The seventeen operations, in slot order.
+    virtual int Init();
+    virtual int Release();
+    virtual int Reserved(int);
+    virtual int SetParams(const void* params);
+    virtual int Render();
+    virtual int RenderSecond();
+    virtual int ClearToColor(std::uint32_t packedColor);
+    virtual int ClearTarget();
+    virtual int PreReadBack();
+    virtual int SetupFrame();
+    virtual int SetupField1();
+    virtual int SetupField2();
+    virtual int SetInput(GpuCpuBuffer* record, int index);
+    virtual int SetOutput(GpuCpuBuffer* destination);
+    virtual int Prepare3(GpuCpuBuffer* first, GpuCpuBuffer* second, GpuCpuBuffer* third,
+                         GpuCpuBuffer* destination);
+    virtual int Prepare2(GpuCpuBuffer* first, GpuCpuBuffer* second, GpuCpuBuffer* destination);
+    virtual int Prepare1(GpuCpuBuffer* source, GpuCpuBuffer* destination);
+    // Frees the GL objects in the context current on the calling thread.
+    virtual ~GpuEffectBase();
+
+    // Transfers.
+    int UploadInput(GpuCpuBuffer* source);
+    int UploadInputs2(GpuCpuBuffer* first, GpuCpuBuffer* second);
+    int UploadInputs3(GpuCpuBuffer* first, GpuCpuBuffer* second, GpuCpuBuffer* third);
+    int UploadPixels(const unsigned char* pixels, GpuCpuBuffer* record);
+    int BindInput(GpuCpuBuffer* source);
+    int BindInputs2(GpuCpuBuffer* first, GpuCpuBuffer* second);
+    int BindInputs3(GpuCpuBuffer* first, GpuCpuBuffer* second, GpuCpuBuffer* third);
+    bool IsOnGpu(const GpuCpuBuffer* record) const;
+    int PublishResult(GpuCpuBuffer* destination);
+    int ReadBack(GpuCpuBuffer* destination);
+    int ReadBackPixels(unsigned char* pixels, GpuCpuBuffer* record);
+
+    // Call frame. Sources are judged (memory or GPU) once, before the destination is set up, and a
+    // target that holds one of them lives until EndCall even when a shape change replaces it.
+    void BeginCall(GpuCpuBuffer* const* sources, int count);
+    void EndCall();
+
+    // Registry.
+    void Attach(TessaroKernel* kernel, void* context);
+    void ForgetGlObjects();  // the context is gone: drop the names without GL calls
+
+    // For tests and diagnostics.
+    GLuint Program() const { return hProgram; }
+    const std::string& BuildLog() const { return buildLog; }
+    GLuint InputTexture(int i) const { return inputTex[i]; }
+    GLuint BoundTexture(int i) const { return boundTex[i]; }
+    const RenderTarget* LastTarget() const { return pLastTarget; }
+    const RenderTarget* Target(int i) const { return &targets[i]; }
+    int Uploads() const { return uploadCount; }
+
+    int iFieldArg = -1;
+
+protected:
+    // The default pass: clear, program (or fixed-function texturing), mipmaps of unit 0, quad(s).
+    int RenderDefault();
+    int DrawFrameOrFields();
+    int DrawFrameOrFieldsSplitUV();
+    // Writes the uniform table for pass `field` (0 frame, 1, 2) and sets that pass's viewport.
+    void SetupPass(int field);
+    // Effects with computed uniforms add them here; called by SetupPass after the table.
+    virtual void SetExtraUniforms(int field);
+    GLint Location(std::size_t uniformIndex) const;
+    int ReleaseProgram();
+    int ReleaseBuffers();
+    void BindTarget(RenderTarget* target);
+    void SwapTarget();
+    void BeginTargetPass();  // pCurTarget (or targets[0]) bound and remembered as the last target
+    void DeleteTarget(RenderTarget* target);
+    static void DrawQuad(float s0, float s1);
+
+    int FrameWidth() const { return output.iWidth; }
+    int FrameHeight() const { return output.iHeight; }
+
+    const EffectDesc& desc;
+    void* const paramsCopy;
+    const std::size_t paramsSize;
+
+    TessaroKernel* kernel = nullptr;
+    void* hContext = nullptr;
+    GpuCpuBuffer inputs[3];
+    GpuCpuBuffer output;
+    int inputFieldMode[3] = {};
+    int iExtraInputs = 0;
+    GLuint inputTex[3] = {};
+    GLuint readPbo = 0;
+    GLuint boundTex[3] = {};
+    int useMipmaps = 1;
+    int useFboTexture = 1;
+    int isLumaUpload = 0;
+    int isYuy2 = 0;
+    int isPackedYuv = 0;
+    RenderTarget targets[2];
+    int useSecondTarget = 1;
+    GLint targetFormat[6] = {};
+    RenderTarget* pLastTarget = nullptr;
+    RenderTarget* pCurTarget = nullptr;
+    const void* pParams = nullptr;
+    int isInitialized = 0;
+
+    GLuint hFragShader = 0;
+    GLuint hVertShader = 0;
+    GLuint hProgram = 0;
+
+private:
+    struct CallSource {
+        GpuCpuBuffer* record = nullptr;
+        GpuCpuBuffer snapshot{};
+        bool onGpu = false;
+    };
+    struct TextureContent {
+        Shape shape;
+        int luma = 0;
+        const unsigned char* pixels = nullptr;
+        int version = 0;
+        bool filled = false;
+    };
+
+    const CallSource* Captured(const GpuCpuBuffer* record) const;
+    bool SourceOnGpu(const GpuCpuBuffer* record) const;
+    int UploadSources(GpuCpuBuffer* const* sources, int count, bool nullIsError);
+    int UploadTo(int unit, const GpuCpuBuffer& record, const unsigned char* pixels, Shape shape);
+    void BindSource(int unit, GpuCpuBuffer* source, bool applyFieldArg);
+    bool HoldsCallSource(const RenderTarget& target) const;
+    void CreateFboTarget(Shape shape, RenderTarget* target);
+    void DeleteRetired();
+
+    std::vector<GLint> locations;
+    std::string buildLog;
+    TextureContent texContent[3];
+    CallSource callSources[3];
+    int callSourceCount = 0;
+    RenderTarget retired[2];
+    Shape pboShape;
+    int uploadCount = 0;
+};
+
+// Resets a record to the engine's empty picture: all zero, aspect 16 : 9.
+void ResetRecord(GpuCpuBuffer* record);
+
+}  // namespace tessaro

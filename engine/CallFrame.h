@@ -1,0 +1,43 @@
+// The call sequences every entry point runs, written once.
+#pragma once
+
+#include "engine/TessaroRecords.h"
+
+namespace tessaro {
+
+class TessaroKernel;
+class GpuEffectBase;
+
+// R0: 0 once the effect ran. RL: the status of the last step (publication 0, or the read-back's
+// OR of GL error codes, -1 without destination memory).
+enum class ResultRule { R0, RL };
+
+// Looks the effect up for a record call; null (the entry point returns -1) when the engine has no
+// kernel, no GL context is current on this thread, the id names no class, or a record is missing
+// or has a shape the GL cannot hold.
+GpuEffectBase* EffectForCall(TessaroKernel* kernel, int id, GpuCpuBuffer* const* sources, int count,
+                             int fieldLayout, const GpuCpuBuffer* destination);
+
+// Publication when destination.isReadBack is 0, read-back otherwise; the entry point's result.
+int FinishCall(GpuEffectBase* effect, GpuCpuBuffer* destination, ResultRule rule);
+
+// The generic record sequence for one, two or three sources (units 0, 1, 2).
+int RunSources(TessaroKernel* kernel, int id, GpuCpuBuffer* const* sources, int count,
+               int fieldLayout, GpuCpuBuffer* destination, const void* params, ResultRule rule);
+
+inline int OneSource(TessaroKernel* kernel, int id, GpuCpuBuffer* source, int fieldLayout,
+                     GpuCpuBuffer* destination, const void* params, ResultRule rule) {
+    GpuCpuBuffer* const sources[1] = {source};
+    return RunSources(kernel, id, sources, 1, fieldLayout, destination, params, rule);
+}
+
+// The raw-memory sequence: records built on the stack, byte order kept. `fieldFlag` marks both
+// pictures as interlaced (nonzero) or frames.
+int RunPixels(TessaroKernel* kernel, int id, unsigned char* srcPixels, const tagPicProps* srcProps,
+              int fieldFlag, unsigned char* dstPixels, const tagPicProps* dstProps,
+              const void* params);
+
+// A stack record for the raw-memory sequences: all zero but the size, aspect 16 : 9 and the flag.
+GpuCpuBuffer PixelRecord(const tagPicProps& props, int isInterlaced);
+
+}  // namespace tessaro

@@ -1,0 +1,4 @@
+// Parameter records of the convert-and-scale effect.
+#pragma once
+
+#include <cstdint>

@@ -1,0 +1,4 @@
+// Parameter records of the geometry effects.
+#pragma once
+
+#include <cstdint>

@@ -1,0 +1,4 @@
+// Parameter records of the light effects.
+#pragma once
+
+#include <cstdint>

@@ -1,0 +1,4 @@
+// Parameter records of the mixing effects.
+#pragma once
+
+#include <cstdint>

@@ -1,0 +1,4 @@
+// Parameter records of the stylise effects.
+#pragma once
+
+#include <cstdint>

@@ -1,0 +1,95 @@
+// The registry: one lazily made instance per effect id and kernel.
+#include "effects/base/GpuEffectBase.h"
+#include "kernel/EffectIds.h"
+#include "kernel/TessaroKernel.h"
+#include "platform/Platform.h"
+
+#include "effects/base/GpuEffectInvert.h"
+#include "effects/colour/GpuEffectBrightContr.h"
+
+#include <new>
+
+namespace tessaro {
+namespace {
+
+using Factory = GpuEffectBase* (*)();
+
+template <class Effect>
+GpuEffectBase* Make() {
+    return new (std::nothrow) Effect;
+}
+
+struct Registration {
+    int id;
+    Factory make;
+};
+
+// Ids with no line here are not built yet and give null.
+const Registration kRegistrations[] = {
+    {kEffectBrightContr, &Make<GpuEffectBrightContr>},
+    {kEffectInvert, &Make<GpuEffectInvert>},
+};
+
+// Teardown destroys the instances in this order.
+const int kReleaseOrder[TessaroKernel::kSlots] = {
+    kEffectPip, kEffectCurl, kEffectGlow, kEffectBokeh, kEffectCrossh, kEffectGeom,
+    kEffectActBack, kEffectInstagram, kEffectFishEye, kEffectDenoise, kEffectDeband,
+    kEffectMixLevels, kEffectMix2Levels, kEffectAlphaWipe, kEffectSetAlpha, kEffectBorderCrop,
+    kEffectColorCorr, kEffectProcAmp, kEffectBrightContr, kEffectSwapXY, kEffectOldMovie,
+    kEffectInvert, kEffectHalfTone, kEffectMask, kEffectHypMask, kEffectMatEffect, kEffectMosaic,
+    kEffectConvAndScale, kEffectShadow, kEffectBlur, kEffectChromaKey, kEffectHueShift,
+    kEffectLumaKey, kEffectBeauty, kEffectColorTemp, kEffectLut, kEffectVignette, kEffectBlear,
+};
+
+Factory FactoryOf(int id) {
+    for (const Registration& r : kRegistrations) {
+        if (r.id == id) return r.make;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int TessaroKernel::SlotOf(int id) {
+    if (id >= kEffectPip && id <= kEffectBeauty) return id - kEffectPip;
+    if (id == kEffectMix2Levels) return 35;
+    if (id == kEffectAlphaWipe) return 36;
+    if (id == kEffectMixLevels) return 37;
+    return -1;
+}
+
+GpuEffectBase* TessaroKernel::GetEffect(int id) {
+    if (!HasWindow() || id == 0) return nullptr;
+    const int slot = SlotOf(id);
+    if (slot < 0) return nullptr;
+    Factory make = FactoryOf(id);
+    if (!make) return nullptr;
+    registryLock.Acquire();
+    if (!effects[slot]) effects[slot] = make();
+    GpuEffectBase* effect = effects[slot];
+    if (effect) effect->Attach(this, NativeContext());
+    registryLock.Release();
+    return effect;
+}
+
+int TessaroKernel::ReleaseAll() {
+    // The instances free their GL objects in the kernel's own context; the caller's context is
+    // current again afterwards, unless it was the kernel's, which goes with the kernel.
+    const platform::CurrentContext caller = platform::CurrentContext::Save();
+    const bool callerIsOwn = surface && surface->IsCurrent();
+    const bool haveContext = surface && surface->HasContext() && surface->MakeCurrent();
+    registryLock.Acquire();
+    for (int id : kReleaseOrder) {
+        GpuEffectBase*& effect = effects[SlotOf(id)];
+        if (!effect) continue;
+        if (!haveContext) effect->ForgetGlObjects();
+        delete effect;
+        effect = nullptr;
+    }
+    registryLock.Release();
+    DestroyContextAndWindow();
+    if (!callerIsOwn) caller.Restore();
+    return 0;
+}
+
+}  // namespace tessaro

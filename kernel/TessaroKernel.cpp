@@ -1,0 +1,147 @@
+#include "kernel/TessaroKernel.h"
+
+#include "platform/Gl.h"
+#include "platform/Platform.h"
+
+#include <atomic>
+#include <mutex>
+#include <set>
+
+namespace tessaro {
+namespace {
+
+std::atomic<int> createdKernels{0};
+
+// Kernels alive in the process, so that a share partner released first is no longer trusted.
+std::mutex liveMutex;
+std::set<const TessaroKernel*>& LiveKernels() {
+    static std::set<const TessaroKernel*> live;
+    return live;
+}
+
+const char* const kRequiredExtensions[] = {
+    "GL_EXT_framebuffer_object",
+    "GL_ARB_fragment_program",
+    "GL_EXT_texture_filter_anisotropic",
+};
+
+// Asks for every extension, even after one is missing.
+bool HasRequiredExtensions() {
+    bool all = true;
+    for (const char* name : kRequiredExtensions) {
+        if (!platform::HasGlExtension(name)) all = false;
+    }
+    return all;
+}
+
+}  // namespace
+
+TessaroKernel::TessaroKernel() {
+    std::lock_guard<std::mutex> lock(liveMutex);
+    LiveKernels().insert(this);
+}
+
+TessaroKernel::~TessaroKernel() {
+    {
+        std::lock_guard<std::mutex> lock(liveMutex);
+        LiveKernels().erase(this);
+    }
+    ReleaseAll();
+}
+
+int TessaroKernel::CreatedKernels() { return createdKernels.load(); }
+
+int TessaroKernel::Create(void* hInstance) {
+    // Without the kernel's own context current, the extension answers would be those of
+    // whatever context the caller had.
+    if (CreateWindowAndContext(hInstance) != 0) return -1;
+    if (!HasRequiredExtensions()) return -1;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    createdKernels.fetch_add(1);
+    return 0;
+}
+
+int TessaroKernel::CreateWindowAndContext(void* hInstance) {
+    if (isCreated) return 0;
+    if (!surface) surface = std::make_unique<platform::GlSurface>();
+    if (!surface->HasWindow() && !surface->MakeWindow(hInstance)) return -1;
+    const platform::GlSurface* share = nullptr;
+    if (pShareKernel) {
+        std::lock_guard<std::mutex> lock(liveMutex);
+        if (LiveKernels().count(pShareKernel)) share = pShareKernel->surface.get();
+    }
+    if (!surface->MakeContext(share)) return -1;
+    if (!surface->MakeCurrent()) return -1;
+    isCreated = 1;
+    return 0;
+}
+
+int TessaroKernel::DestroyContextAndWindow() {
+    // Whatever was made goes, also after a creation that stopped half way.
+    if (surface) {
+        if (surface->IsCurrent()) platform::CurrentContext::ReleaseAll();
+        surface.reset();
+    }
+    isCreated = 0;
+    return 0;
+}
+
+int TessaroKernel::SelectContext() {
+    if (!surface || !surface->HasContext()) return -1;
+    if (!contextLock.TryAcquire()) return -1;
+    const bool ok = surface->MakeCurrent();
+    contextLock.Release();
+    return ok ? 0 : -1;
+}
+
+int TessaroKernel::ReleaseContext() {
+    contextLock.Acquire();
+    platform::CurrentContext::ReleaseAll();
+    contextLock.Release();
+    return 0;
+}
+
+int TessaroKernel::TestGpuCaps() {
+    const platform::CurrentContext caller = platform::CurrentContext::Save();
+    bool capable = platform::MakeTestContextCurrent();
+    if (capable) capable = HasRequiredExtensions();
+    caller.Restore();
+    return capable ? 1 : 0;
+}
+
+int TessaroKernel::RunTest(int test) {
+    switch (test) {
+    case 1:
+        return GetEffect(2) ? 0 : -1;
+    case 3:
+    case 4:
+        if (surface && surface->HasWindow()) surface->Show(test == 3);
+        return 0;
+    case 5:
+        if (!GetEffect(1)) return -1;
+        return HasWindow() ? 0 : -1;
+    default:
+        return test >= 2 && test <= 13 ? 0 : -1;
+    }
+}
+
+bool TessaroKernel::HasWindow() const { return surface && surface->HasWindow(); }
+
+void* TessaroKernel::NativeContext() const { return surface ? surface->NativeContext() : nullptr; }
+
+bool TessaroKernel::OwnsOwnEffect(const void* instance) const {
+    for (GpuEffectBase* e : effects) {
+        if (e && e == instance) return true;
+    }
+    return false;
+}
+
+bool TessaroKernel::OwnsEffect(const void* instance) const {
+    if (!instance) return false;
+    if (OwnsOwnEffect(instance)) return true;
+    if (!pShareKernel) return false;
+    std::lock_guard<std::mutex> lock(liveMutex);
+    return LiveKernels().count(pShareKernel) && pShareKernel->OwnsOwnEffect(instance);
+}
+
+}  // namespace tessaro

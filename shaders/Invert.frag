@@ -1,0 +1,13 @@
+uniform sampler2D source;
+uniform float isToInvert;
+uniform float fCurFrame;
+
+void main()
+{
+    vec2 uv = gl_TexCoord[0].st;
+    if (fCurFrame == 1.0) uv.x = uv.x / 2.0;
+    else if (fCurFrame == 2.0) uv.x = uv.x / 2.0 + 0.5;
+    vec4 c = texture2D(source, uv);
+    if (isToInvert != 0.0) c.rgb = 1.0 - c.rgb;
+    gl_FragColor = c;
+}

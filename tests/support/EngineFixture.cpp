@@ -1,0 +1,33 @@
+#include "tests/support/EngineFixture.h"
+
+#if defined(_WIN32)
+#  include <windows.h>
+#  include <GL/gl.h>
+#else
+#  include <epoxy/gl.h>
+#endif
+
+namespace tessaro::test {
+
+unsigned PendingGlError() {
+    unsigned first = 0;
+    for (int i = 0; i < 16; ++i) {
+        const GLenum e = glGetError();
+        if (e == GL_NO_ERROR) break;
+        if (!first) first = e;
+    }
+    return first;
+}
+
+void EngineTest::SetUp() {
+    ASSERT_EQ(0, engine.Gpu_InitEngine(0, 0, 0, nullptr));
+    ASSERT_EQ(0, engine.SelectCurContext());
+}
+
+void EngineTest::TearDown() {
+    EXPECT_EQ(0u, PendingGlError()) << "a GL error was left pending";
+    engine.ReleaseCurContext();
+    engine.Gpu_ReleaseEngine();
+}
+
+}  // namespace tessaro::test
