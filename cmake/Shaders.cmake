@@ -2,11 +2,15 @@
 # a compiled-in table on Linux, an .rc script of "TEXT" resources on Windows.
 set(TESSARO_SHADER_LIST ${CMAKE_SOURCE_DIR}/shaders/shaders.list)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TESSARO_SHADER_LIST})
+# New shader files are picked up by the next configure, like new sources.
+file(GLOB _shader_glob CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/shaders/*.frag ${CMAKE_SOURCE_DIR}/shaders/*.vert)
 file(STRINGS ${TESSARO_SHADER_LIST} _lines REGEX "^[0-9]")
 set(TESSARO_SHADER_FILES "")
 foreach(_line IN LISTS _lines)
   string(REGEX REPLACE "^[0-9]+[ \t]+" "" _file "${_line}")
-  list(APPEND TESSARO_SHADER_FILES ${CMAKE_SOURCE_DIR}/shaders/${_file})
+  if(EXISTS ${CMAKE_SOURCE_DIR}/shaders/${_file})
+    list(APPEND TESSARO_SHADER_FILES ${CMAKE_SOURCE_DIR}/shaders/${_file})
+  endif()
 endforeach()
 list(REMOVE_DUPLICATES TESSARO_SHADER_FILES)
 

@@ -11,52 +11,46 @@
 
 #include "engine/TessaroExport.h"
 #include "engine/TessaroRecords.h"
-#include "engine/params/ColourParams.h"
-#include "engine/params/ConvertParams.h"
-#include "engine/params/GeometryParams.h"
-#include "engine/params/LightParams.h"
-#include "engine/params/MixingParams.h"
-#include "engine/params/StyliseParams.h"
+#include "engine/params/ActBackParams.h"
+#include "engine/params/AlphaWipeParams.h"
+#include "engine/params/BeautyParams.h"
+#include "engine/params/BlearParams.h"
+#include "engine/params/BlurParams.h"
+#include "engine/params/BokehParams.h"
+#include "engine/params/BorderCropParams.h"
+#include "engine/params/BrightContrParams.h"
+#include "engine/params/ChromaKeyParams.h"
+#include "engine/params/ColorCorrectionParams.h"
+#include "engine/params/ColorTempParams.h"
+#include "engine/params/ConvertAndScaleParams.h"
+#include "engine/params/CrosshParams.h"
+#include "engine/params/DebandParams.h"
+#include "engine/params/DenoiseParams.h"
+#include "engine/params/FishEyeParams.h"
+#include "engine/params/GeomParams.h"
+#include "engine/params/GlowParams.h"
+#include "engine/params/HalfToneParams.h"
+#include "engine/params/HueShiftParams.h"
+#include "engine/params/HypMaskParams.h"
+#include "engine/params/InstagramParams.h"
+#include "engine/params/LumaKeyParams.h"
+#include "engine/params/LutParams.h"
+#include "engine/params/MaskParams.h"
+#include "engine/params/MatEffectParams.h"
+#include "engine/params/MixLayersData.h"
+#include "engine/params/MosaicParams.h"
+#include "engine/params/OldMovieParams.h"
+#include "engine/params/PageCurlParams.h"
+#include "engine/params/PerspectiveParams.h"
+#include "engine/params/ProcAmpParams.h"
+#include "engine/params/SetAlphaParams.h"
+#include "engine/params/ShadowParams.h"
+#include "engine/params/SwapXYParams.h"
+#include "engine/params/VignetteParams.h"
 
 namespace tessaro {
 class TessaroKernel;
 }
-
-struct ActBackParams;
-struct AlphaWipeParams;
-struct BeautyParams;
-struct BlearParams;
-struct BlurParams;
-struct BokehParams;
-struct BorderCropParams;
-struct ChromaKeyParams;
-struct ColorCorrectionParams;
-struct ColorTempParams;
-struct ConvertAndScaleParams;
-struct CrosshParams;
-struct DebandParams;
-struct DenoiseParams;
-struct FishEyeParams;
-struct GeomParams;
-struct GlowParams;
-struct HalfToneParams;
-struct HueShiftParams;
-struct HypMaskParams;
-struct InstagramParams;
-struct LumaKeyParams;
-struct LutParams;
-struct MaskParams;
-struct MatEffectParams;
-struct MixLayersData;
-struct MosaicParams;
-struct OldMovieParams;
-struct PageCurlParams;
-struct PerspectiveParams;
-struct ProcAmpParams;
-struct SetAlphaParams;
-struct ShadowParams;
-struct SwapXYParams;
-struct VignetteParams;
 
 // Statuses: 0 success; -1 engine, effect, record or current GL context missing; Gpu_InitEngine
 // adds -2 (kernel creation failed) and -3 (capability test failed). Entry points whose result is

@@ -1,34 +1,19 @@
 // The registry: one lazily made instance per effect id and kernel.
+#include "kernel/EffectRegistry.h"
+
 #include "effects/base/GpuEffectBase.h"
-#include "kernel/EffectIds.h"
 #include "kernel/TessaroKernel.h"
 #include "platform/Platform.h"
-
-#include "effects/base/GpuEffectInvert.h"
-#include "effects/colour/GpuEffectBrightContr.h"
-
-#include <new>
 
 namespace tessaro {
 namespace {
 
-using Factory = GpuEffectBase* (*)();
+constexpr int kMaxId = kEffectMixLevels;
 
-template <class Effect>
-GpuEffectBase* Make() {
-    return new (std::nothrow) Effect;
+EffectFactory* Factories() {
+    static EffectFactory factories[kMaxId + 1] = {};
+    return factories;
 }
-
-struct Registration {
-    int id;
-    Factory make;
-};
-
-// Ids with no line here are not built yet and give null.
-const Registration kRegistrations[] = {
-    {kEffectBrightContr, &Make<GpuEffectBrightContr>},
-    {kEffectInvert, &Make<GpuEffectInvert>},
-};
 
 // Teardown destroys the instances in this order.
 const int kReleaseOrder[TessaroKernel::kSlots] = {
@@ -41,14 +26,13 @@ const int kReleaseOrder[TessaroKernel::kSlots] = {
     kEffectLumaKey, kEffectBeauty, kEffectColorTemp, kEffectLut, kEffectVignette, kEffectBlear,
 };
 
-Factory FactoryOf(int id) {
-    for (const Registration& r : kRegistrations) {
-        if (r.id == id) return r.make;
-    }
-    return nullptr;
+}  // namespace
+
+EffectRegistration::EffectRegistration(int id, EffectFactory make) {
+    if (id > 0 && id <= kMaxId) Factories()[id] = make;
 }
 
-}  // namespace
+EffectFactory FactoryOf(int id) { return id > 0 && id <= kMaxId ? Factories()[id] : nullptr; }
 
 int TessaroKernel::SlotOf(int id) {
     if (id >= kEffectPip && id <= kEffectBeauty) return id - kEffectPip;
@@ -62,7 +46,7 @@ GpuEffectBase* TessaroKernel::GetEffect(int id) {
     if (!HasWindow() || id == 0) return nullptr;
     const int slot = SlotOf(id);
     if (slot < 0) return nullptr;
-    Factory make = FactoryOf(id);
+    EffectFactory make = FactoryOf(id);
     if (!make) return nullptr;
     registryLock.Acquire();
     if (!effects[slot]) effects[slot] = make();

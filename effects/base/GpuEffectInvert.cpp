@@ -1,5 +1,7 @@
 #include "effects/base/GpuEffectInvert.h"
 
+#include "kernel/EffectRegistry.h"
+
 namespace tessaro {
 namespace {
 
@@ -12,5 +14,7 @@ const EffectDesc kDesc{.fragmentId = 277, .vertexId = 278, .uniforms = kUniforms
 }  // namespace
 
 GpuEffectInvert::GpuEffectInvert() : GpuEffectBase(kDesc, &iInvert, sizeof iInvert) {}
+
+TESSARO_REGISTER_EFFECT(kEffectInvert, GpuEffectInvert)
 
 }  // namespace tessaro

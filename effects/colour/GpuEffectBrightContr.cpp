@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "kernel/EffectRegistry.h"
+
 namespace tessaro {
 namespace {
 
@@ -25,5 +27,7 @@ const EffectDesc kDesc{.fragmentId = 267, .vertexId = 269, .uniforms = kUniforms
 }  // namespace
 
 GpuEffectBrightContr::GpuEffectBrightContr() : GpuEffectBase(kDesc, &params, sizeof params) {}
+
+TESSARO_REGISTER_EFFECT(kEffectBrightContr, GpuEffectBrightContr)
 
 }  // namespace tessaro

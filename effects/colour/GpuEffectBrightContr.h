@@ -1,7 +1,7 @@
 #pragma once
 
 #include "effects/base/GpuEffectBase.h"
-#include "engine/params/ColourParams.h"
+#include "engine/params/BrightContrParams.h"
 
 namespace tessaro {
 

@@ -1,0 +1,4 @@
+#pragma once
+
+// Declared only until its effect is built.
+struct BlearParams;

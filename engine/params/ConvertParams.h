@@ -1,4 +1,0 @@
-// Parameter records of the convert-and-scale effect.
-#pragma once
-
-#include <cstdint>

@@ -1,4 +1,0 @@
-// Parameter records of the geometry effects.
-#pragma once
-
-#include <cstdint>

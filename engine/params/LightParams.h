@@ -1,4 +1,0 @@
-// Parameter records of the light effects.
-#pragma once
-
-#include <cstdint>

@@ -1,4 +1,0 @@
-// Parameter records of the mixing effects.
-#pragma once
-
-#include <cstdint>

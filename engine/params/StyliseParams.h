@@ -1,4 +1,0 @@
-// Parameter records of the stylise effects.
-#pragma once
-
-#include <cstdint>

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what the build, the tests and the tools need on Debian 12.
+#   scripts/install-deps.sh            Linux build, tests, tool and benchmarks
+#   scripts/install-deps.sh --windows  also the mingw-w64 cross compiler, Wine and Xvfb
+set -euo pipefail
+
+packages=(cmake ninja-build g++ pkg-config
+          libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
+          googletest libgtest-dev libbenchmark-dev libpng-dev libcli11-dev)
+windows=0
+for arg in "$@"; do
+  [ "$arg" = "--windows" ] && windows=1
+done
+
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ "$windows" = 1 ]; then
+  if ! dpkg --print-foreign-architectures | grep -q i386; then
+    "${sudo_cmd[@]}" dpkg --add-architecture i386
+    missing+=(wine32:i386)
+  fi
+  for p in g++-mingw-w64-i686 wine wine32:i386 xvfb; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+fi
+if [ "${#missing[@]}" -gt 0 ]; then
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

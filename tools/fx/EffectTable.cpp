@@ -1,0 +1,68 @@
+#include "tools/fx/EffectTable.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace tessaro::fx {
+namespace {
+
+std::vector<const Effect*>& Table() {
+    static std::vector<const Effect*> table;
+    return table;
+}
+
+}  // namespace
+
+Registration::Registration(const Effect& effect) {
+    auto& table = Table();
+    const auto at = std::lower_bound(table.begin(), table.end(), &effect, [](const Effect* a, const Effect* b) {
+        return std::string_view(a->name) < std::string_view(b->name);
+    });
+    table.insert(at, &effect);
+}
+
+std::span<const Effect* const> Effects() { return Table(); }
+
+const Effect* FindEffect(std::string_view name) {
+    for (const Effect* e : Table()) {
+        if (name == e->name) return e;
+    }
+    return nullptr;
+}
+
+const Field* FindField(const Effect& effect, std::string_view name) {
+    for (const Field& f : effect.fields) {
+        if (name == f.name) return &f;
+    }
+    return nullptr;
+}
+
+void SetField(const Field& field, double value, unsigned char* record) {
+    if (field.type == FieldType::Float) {
+        const float v = static_cast<float>(value);
+        std::memcpy(record + field.offset, &v, sizeof v);
+    } else {
+        const auto v = static_cast<std::int32_t>(std::lround(value));
+        std::memcpy(record + field.offset, &v, sizeof v);
+    }
+}
+
+double GetField(const Field& field, const unsigned char* record) {
+    if (field.type == FieldType::Float) {
+        float v;
+        std::memcpy(&v, record + field.offset, sizeof v);
+        return v;
+    }
+    std::int32_t v;
+    std::memcpy(&v, record + field.offset, sizeof v);
+    return v;
+}
+
+std::vector<unsigned char> NeutralRecord(const Effect& effect) {
+    std::vector<unsigned char> record(effect.recordSize, 0);
+    for (const Field& f : effect.fields) SetField(f, f.neutral, record.data());
+    return record;
+}
+
+}  // namespace tessaro::fx

@@ -1,0 +1,67 @@
+// Every effect the library offers, as data: its name, its sources, its parameter record field by
+// field (name, type, offset, neutral value, range) and how to call its entry point. Listing,
+// `--set` parsing, the gallery and integrations all read this one table.
+#pragma once
+
+#include "engine/TessaroEngine.h"
+
+#include <cmath>
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace tessaro::fx {
+
+enum class FieldType { Float, Int };
+
+struct Field {
+    const char* name;
+    FieldType type;
+    std::size_t offset;  // in the record
+    double neutral;      // the value that leaves the picture unchanged, or the default
+    double min = NAN;    // range, where the record defines one
+    double max = NAN;
+    const char* help = "";
+};
+
+// A representative setting for the gallery sheet.
+struct Setting {
+    const char* field;
+    double value;
+};
+
+using Runner = int (*)(CTessaroEngine& engine, GpuCpuBuffer* const* sources, int fieldLayout,
+                       GpuCpuBuffer* destination, void* record);
+
+struct Effect {
+    const char* name;     // command-line name, lower case
+    const char* summary;  // one line
+    int sources;          // 1, 2 or 3
+    std::size_t recordSize;
+    std::span<const Field> fields;
+    Runner run;
+    std::span<const Setting> gallery;
+};
+
+// Every registered effect, sorted by name.
+std::span<const Effect* const> Effects();
+const Effect* FindEffect(std::string_view name);
+const Field* FindField(const Effect& effect, std::string_view name);
+
+// A record buffer filled with the neutral values of its fields.
+std::vector<unsigned char> NeutralRecord(const Effect& effect);
+void SetField(const Field& field, double value, unsigned char* record);
+double GetField(const Field& field, const unsigned char* record);
+
+// Adds an effect to the table; one static instance per effect, in the effect's own file.
+struct Registration {
+    explicit Registration(const Effect& effect);
+};
+
+}  // namespace tessaro::fx
+
+#define TESSARO_FX_FLOAT(Record, name, neutral, ...) \
+    ::tessaro::fx::Field { #name, ::tessaro::fx::FieldType::Float, offsetof(Record, name), neutral, __VA_ARGS__ }
+#define TESSARO_FX_INT(Record, name, neutral, ...) \
+    ::tessaro::fx::Field { #name, ::tessaro::fx::FieldType::Int, offsetof(Record, name), neutral, __VA_ARGS__ }
