@@ -72,7 +72,7 @@ constexpr Uniform VecUniform(const char* name, GlslType type, Source source, std
 struct EffectDesc {
     int fragmentId = 0;
     int vertexId = 0;
-    std::span<const Uniform> uniforms;
+    std::span<const Uniform> uniforms = {};
     bool useMipmaps = false;
     bool extraInputs = false;
 };
