@@ -174,6 +174,14 @@ GLint GpuEffectBase::Location(std::size_t i) const {
     return i < locations.size() ? locations[i] : -1;
 }
 
+void GpuEffectBase::SetFloat(std::size_t i, float value) const {
+    if (const GLint loc = Location(i); loc != -1) glUniform1f(loc, value);
+}
+
+void GpuEffectBase::SetInt(std::size_t i, int value) const {
+    if (const GLint loc = Location(i); loc != -1) glUniform1i(loc, value);
+}
+
 void GpuEffectBase::SetExtraUniforms(int) {}
 
 void GpuEffectBase::SetupPass(int field) {
@@ -182,6 +190,7 @@ void GpuEffectBase::SetupPass(int field) {
         const GLint loc = Location(i);
         if (loc == -1) continue;
         const Uniform& u = desc.uniforms[i];
+        if (u.source == Source::Computed) continue;
         if (u.source == Source::Selector) {
             glUniform1f(loc, static_cast<float>(field));
             continue;
@@ -697,6 +706,39 @@ int GpuEffectBase::RenderDefault() {
     glGenerateMipmap(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     DrawFrameOrFields();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_FRAGMENT_PROGRAM_ARB);
+    glDisable(GL_TEXTURE_2D);
+    glFinish();
+    return 0;
+}
+
+int GpuEffectBase::RenderWholeTarget() {
+    BeginTargetPass();
+    assert(!pCurTarget->colorTex || boundTex[0] != pCurTarget->colorTex);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    if (hProgram) {
+        glUseProgram(hProgram);
+        glEnable(GL_FRAGMENT_PROGRAM_ARB);
+    } else {
+        glUseProgram(0);
+        glEnable(GL_TEXTURE_2D);
+    }
+    glGenerateMipmap(GL_TEXTURE_2D);
+    SetupPass(0);
+    glViewport(0, 0, output.iGpuWidth, output.iGpuHeight);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    DrawQuad(0.0f, 1.0f);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_FRAGMENT_PROGRAM_ARB);
     glDisable(GL_TEXTURE_2D);

@@ -43,6 +43,7 @@ enum class Source {
     Selector,    // 0 frame, 1 field 1, 2 field 2
     FloatField,  // float record field(s), times scale
     IntField,    // int32 record field(s): as int for Int uniforms, times scale for float ones
+    Computed,    // written by the effect's SetExtraUniforms; the table only looks it up
 };
 
 struct Uniform {
@@ -63,6 +64,9 @@ constexpr Uniform IntUniform(const char* name, std::size_t offset) {
 // A float uniform from an int32 field: percent / 100, byte / 255 and the like.
 constexpr Uniform IntAsFloatUniform(const char* name, std::size_t offset, float scale = 1.0f) {
     return {name, GlslType::Float, Source::IntField, offset, scale};
+}
+constexpr Uniform ComputedUniform(const char* name, GlslType type = GlslType::Float) {
+    return {name, type, Source::Computed};
 }
 constexpr Uniform VecUniform(const char* name, GlslType type, Source source, std::size_t offset,
                              float scale = 1.0f) {
@@ -147,12 +151,18 @@ protected:
     // The default pass: clear, program (or fixed-function texturing), mipmaps of unit 0, quad(s).
     int RenderDefault();
     int DrawFrameOrFields();
+    // One pass over the whole target, the two fields side by side graded as one picture: the
+    // uniform table with selector 0, a viewport of the target's size, one quad.
+    int RenderWholeTarget();
     int DrawFrameOrFieldsSplitUV();
     // Writes the uniform table for pass `field` (0 frame, 1, 2) and sets that pass's viewport.
     void SetupPass(int field);
     // Effects with computed uniforms add them here; called by SetupPass after the table.
     virtual void SetExtraUniforms(int field);
     GLint Location(std::size_t uniformIndex) const;
+    // glUniform1f / glUniform1i on a uniform of the table, skipped when the program lacks it.
+    void SetFloat(std::size_t uniformIndex, float value) const;
+    void SetInt(std::size_t uniformIndex, int value) const;
     int ReleaseProgram();
     int ReleaseBuffers();
     void BindTarget(RenderTarget* target);
