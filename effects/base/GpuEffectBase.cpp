@@ -186,6 +186,13 @@ void GpuEffectBase::SetupPass(int field) {
             glUniform1f(loc, static_cast<float>(field));
             continue;
         }
+        if (u.source == Source::Computed) continue;
+        if (u.source == Source::DoubleField) {
+            double d = 0.0;
+            if (bytes && u.offset + sizeof d <= paramsSize) std::memcpy(&d, bytes + u.offset, sizeof d);
+            glUniform1f(loc, static_cast<float>(d) * u.scale);
+            continue;
+        }
         const int count = u.type == GlslType::Vec4 ? 4 : u.type == GlslType::Vec3 ? 3
                         : u.type == GlslType::Vec2 ? 2 : 1;
         float f[4] = {};
@@ -677,6 +684,13 @@ int GpuEffectBase::DrawFrameOrFieldsSplitUV() {
 }
 
 int GpuEffectBase::RenderDefault() {
+    BeginDefaultPass();
+    DrawFrameOrFields();
+    EndDefaultPass();
+    return 0;
+}
+
+void GpuEffectBase::BeginDefaultPass() {
     BeginTargetPass();
     assert(!pCurTarget->colorTex || boundTex[0] != pCurTarget->colorTex);
     glDisable(GL_BLEND);
@@ -696,12 +710,13 @@ int GpuEffectBase::RenderDefault() {
     }
     glGenerateMipmap(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    DrawFrameOrFields();
+}
+
+void GpuEffectBase::EndDefaultPass() {
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_FRAGMENT_PROGRAM_ARB);
     glDisable(GL_TEXTURE_2D);
     glFinish();
-    return 0;
 }
 
 int GpuEffectBase::ReleaseProgram() {
