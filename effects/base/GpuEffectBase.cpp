@@ -195,6 +195,12 @@ void GpuEffectBase::SetupPass(int field) {
             glUniform1f(loc, static_cast<float>(field));
             continue;
         }
+        if (u.source == Source::DoubleField) {
+            double d = 0.0;
+            if (bytes && u.offset + sizeof d <= paramsSize) std::memcpy(&d, bytes + u.offset, sizeof d);
+            glUniform1f(loc, static_cast<float>(d) * u.scale);
+            continue;
+        }
         const int count = u.type == GlslType::Vec4 ? 4 : u.type == GlslType::Vec3 ? 3
                         : u.type == GlslType::Vec2 ? 2 : 1;
         float f[4] = {};
@@ -686,6 +692,13 @@ int GpuEffectBase::DrawFrameOrFieldsSplitUV() {
 }
 
 int GpuEffectBase::RenderDefault() {
+    BeginDefaultPass();
+    DrawFrameOrFields();
+    EndDefaultPass();
+    return 0;
+}
+
+void GpuEffectBase::BeginDefaultPass() {
     BeginTargetPass();
     assert(!pCurTarget->colorTex || boundTex[0] != pCurTarget->colorTex);
     glDisable(GL_BLEND);
@@ -705,44 +718,24 @@ int GpuEffectBase::RenderDefault() {
     }
     glGenerateMipmap(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    DrawFrameOrFields();
+}
+
+void GpuEffectBase::EndDefaultPass() {
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_FRAGMENT_PROGRAM_ARB);
     glDisable(GL_TEXTURE_2D);
     glFinish();
-    return 0;
 }
 
 int GpuEffectBase::RenderWholeTarget() {
-    BeginTargetPass();
-    assert(!pCurTarget->colorTex || boundTex[0] != pCurTarget->colorTex);
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    if (hProgram) {
-        glUseProgram(hProgram);
-        glEnable(GL_FRAGMENT_PROGRAM_ARB);
-    } else {
-        glUseProgram(0);
-        glEnable(GL_TEXTURE_2D);
-    }
-    glGenerateMipmap(GL_TEXTURE_2D);
+    BeginDefaultPass();
     SetupPass(0);
     glViewport(0, 0, output.iGpuWidth, output.iGpuHeight);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     DrawQuad(0.0f, 1.0f);
+    // Left enabled after this pass, as the effects that use it expect of the GL state.
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_FRAGMENT_PROGRAM_ARB);
-    glDisable(GL_TEXTURE_2D);
-    glFinish();
+    EndDefaultPass();
     return 0;
 }
 

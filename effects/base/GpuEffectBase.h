@@ -43,7 +43,8 @@ enum class Source {
     Selector,    // 0 frame, 1 field 1, 2 field 2
     FloatField,  // float record field(s), times scale
     IntField,    // int32 record field(s): as int for Int uniforms, times scale for float ones
-    Computed,    // written by the effect's SetExtraUniforms; the table only looks it up
+    DoubleField, // one 64-bit float record field, rounded to float, times scale
+    Computed,    // written by the effect in SetExtraUniforms; the table only names it
 };
 
 struct Uniform {
@@ -65,12 +66,18 @@ constexpr Uniform IntUniform(const char* name, std::size_t offset) {
 constexpr Uniform IntAsFloatUniform(const char* name, std::size_t offset, float scale = 1.0f) {
     return {name, GlslType::Float, Source::IntField, offset, scale};
 }
-constexpr Uniform ComputedUniform(const char* name, GlslType type = GlslType::Float) {
-    return {name, type, Source::Computed};
-}
 constexpr Uniform VecUniform(const char* name, GlslType type, Source source, std::size_t offset,
                              float scale = 1.0f) {
     return {name, type, source, offset, scale};
+}
+
+constexpr Uniform DoubleUniform(const char* name, std::size_t offset, float scale = 1.0f) {
+    return {name, GlslType::Float, Source::DoubleField, offset, scale};
+}
+// A uniform whose value depends on the pass (sizes, field shapes): its location is looked up with
+// the table's, its value is the effect's to write with the call matching `type`.
+constexpr Uniform ComputedUniform(const char* name, GlslType type = GlslType::Float) {
+    return {name, type, Source::Computed};
 }
 
 struct EffectDesc {
@@ -150,6 +157,11 @@ public:
 protected:
     // The default pass: clear, program (or fixed-function texturing), mipmaps of unit 0, quad(s).
     int RenderDefault();
+    // The halves of RenderDefault around its drawing, for passes that draw differently:
+    // BeginDefaultPass binds the target and sets the pass state up to the mipmaps of unit 0 and
+    // the white colour; EndDefaultPass unbinds the texture, ends the program state and waits.
+    void BeginDefaultPass();
+    void EndDefaultPass();
     int DrawFrameOrFields();
     // One pass over the whole target, the two fields side by side graded as one picture: the
     // uniform table with selector 0, a viewport of the target's size, one quad.
