@@ -182,6 +182,7 @@ void GpuEffectBase::SetupPass(int field) {
         const GLint loc = Location(i);
         if (loc == -1) continue;
         const Uniform& u = desc.uniforms[i];
+        if (u.source == Source::Computed) continue;
         if (u.source == Source::Selector) {
             glUniform1f(loc, static_cast<float>(field));
             continue;
@@ -676,7 +677,7 @@ int GpuEffectBase::DrawFrameOrFieldsSplitUV() {
     return 0;
 }
 
-int GpuEffectBase::RenderDefault() {
+void GpuEffectBase::BeginPass() {
     BeginTargetPass();
     assert(!pCurTarget->colorTex || boundTex[0] != pCurTarget->colorTex);
     glDisable(GL_BLEND);
@@ -696,11 +697,28 @@ int GpuEffectBase::RenderDefault() {
     }
     glGenerateMipmap(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    DrawFrameOrFields();
+}
+
+void GpuEffectBase::EndPass() {
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_FRAGMENT_PROGRAM_ARB);
     glDisable(GL_TEXTURE_2D);
     glFinish();
+}
+
+void GpuEffectBase::NextPingPongPass() {
+    RenderTarget* const previous = pLastTarget ? pLastTarget : &targets[0];
+    SwapTarget();
+    BindTarget(pCurTarget);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, previous->colorTex);
+    pLastTarget = pCurTarget;
+}
+
+int GpuEffectBase::RenderDefault() {
+    BeginPass();
+    DrawFrameOrFields();
+    EndPass();
     return 0;
 }
 

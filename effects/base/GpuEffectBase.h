@@ -43,6 +43,7 @@ enum class Source {
     Selector,    // 0 frame, 1 field 1, 2 field 2
     FloatField,  // float record field(s), times scale
     IntField,    // int32 record field(s): as int for Int uniforms, times scale for float ones
+    Computed,    // written by the effect's SetExtraUniforms; the table only looks it up
 };
 
 struct Uniform {
@@ -63,6 +64,9 @@ constexpr Uniform IntUniform(const char* name, std::size_t offset) {
 // A float uniform from an int32 field: percent / 100, byte / 255 and the like.
 constexpr Uniform IntAsFloatUniform(const char* name, std::size_t offset, float scale = 1.0f) {
     return {name, GlslType::Float, Source::IntField, offset, scale};
+}
+constexpr Uniform ComputedUniform(const char* name, GlslType type = GlslType::Float) {
+    return {name, type, Source::Computed};
 }
 constexpr Uniform VecUniform(const char* name, GlslType type, Source source, std::size_t offset,
                              float scale = 1.0f) {
@@ -158,6 +162,13 @@ protected:
     void BindTarget(RenderTarget* target);
     void SwapTarget();
     void BeginTargetPass();  // pCurTarget (or targets[0]) bound and remembered as the last target
+    // The default pass in two halves, for effects with passes of their own: BeginPass binds the
+    // target, resets blending, depth, matrices and colour, clears, takes the program and builds
+    // the mipmaps of unit 0; EndPass unbinds unit 0's texture, leaves the program state, glFinish.
+    void BeginPass();
+    void EndPass();
+    // Ping-pong: the next pass draws into the other target and reads the last one on unit 0.
+    void NextPingPongPass();
     void DeleteTarget(RenderTarget* target);
     static void DrawQuad(float s0, float s1);
 
