@@ -691,6 +691,15 @@ int GpuEffectBase::DrawFrameOrFieldsSplitUV() {
     return 0;
 }
 
+void GpuEffectBase::NextPingPongPass() {
+    RenderTarget* const previous = pLastTarget ? pLastTarget : &targets[0];
+    SwapTarget();
+    BindTarget(pCurTarget);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, previous->colorTex);
+    pLastTarget = pCurTarget;
+}
+
 int GpuEffectBase::RenderDefault() {
     BeginDefaultPass();
     DrawFrameOrFields();

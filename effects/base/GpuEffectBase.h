@@ -180,6 +180,8 @@ protected:
     void BindTarget(RenderTarget* target);
     void SwapTarget();
     void BeginTargetPass();  // pCurTarget (or targets[0]) bound and remembered as the last target
+    // Ping-pong: the next pass draws into the other target and reads the last one on unit 0.
+    void NextPingPongPass();
     void DeleteTarget(RenderTarget* target);
     static void DrawQuad(float s0, float s1);
 
