@@ -800,4 +800,67 @@ void GpuEffectBase::Attach(TessaroKernel* k, void* context) {
     hContext = context;
 }
 
+PassSampling::PassSampling(const GLuint* bound, const GLuint* owned, int n)
+    : count(std::clamp(n, 0, 3)) {
+    for (int i = 0; i < count; ++i) {
+        if (!bound[i]) continue;
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
+        glBindTexture(GL_TEXTURE_2D, bound[i]);
+        if (bound[i] != owned[i]) {
+            Saved& s = saved[i];
+            s.texture = bound[i];
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &s.minFilter);
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &s.magFilter);
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+PassSampling::~PassSampling() {
+    for (int i = 0; i < count; ++i) {
+        const Saved& s = saved[i];
+        if (!s.texture) continue;
+        glBindTexture(GL_TEXTURE_2D, s.texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, s.minFilter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s.magFilter);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void SetSamplerUnits(GLuint program, std::initializer_list<const char*> names) {
+    if (!program) return;
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    glUseProgram(program);
+    GLint unit = 0;
+    for (const char* name : names) {
+        const GLint loc = glGetUniformLocation(program, name);
+        if (loc != -1) glUniform1i(loc, unit);
+        ++unit;
+    }
+    glUseProgram(static_cast<GLuint>(current));
+}
+
+void GpuEffectBase::UseProgramOrTexturing() {
+    if (hProgram) {
+        glUseProgram(hProgram);
+        glEnable(GL_FRAGMENT_PROGRAM_ARB);
+    } else {
+        glUseProgram(0);
+        glEnable(GL_TEXTURE_2D);
+    }
+}
+
+void GpuEffectBase::FinishPass(int count) {
+    for (int i = std::clamp(count, 1, 3) - 1; i >= 0; --i) {
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glDisable(GL_FRAGMENT_PROGRAM_ARB);
+    glDisable(GL_TEXTURE_2D);
+    glFinish();
+}
+
 }  // namespace tessaro

@@ -7,6 +7,7 @@
 #include "platform/Gl.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
@@ -249,9 +250,39 @@ private:
     RenderTarget retired[2];
     Shape pboShape;
     int uploadCount = 0;
+
+protected:
+    // For passes of their own: make the program current (fixed-function texturing of unit 0
+    // without one), and afterwards unbind units count-1..0, leave the program state and wait.
+    void UseProgramOrTexturing();
+    void FinishPass(int count);
 };
 
 // Resets a record to the engine's empty picture: all zero, aspect 16 : 9.
 void ResetRecord(GpuCpuBuffer* record);
+
+// Nearest filtering on texture units 0..count-1 for one pass. A texture that is not the instance's
+// own (a producer's target) gets its previous sampling state back when the guard ends; unit 0 is
+// active afterwards. No anisotropy is set: with nearest sampling it means nothing, and llvmpipe
+// then blends the texels at the picture's edges.
+class PassSampling {
+public:
+    PassSampling(const GLuint* bound, const GLuint* owned, int count);
+    ~PassSampling();
+    PassSampling(const PassSampling&) = delete;
+    PassSampling& operator=(const PassSampling&) = delete;
+
+private:
+    struct Saved {
+        GLuint texture = 0;
+        GLint minFilter = 0;
+        GLint magFilter = 0;
+    };
+    Saved saved[3];
+    int count = 0;
+};
+
+// Points the sampler uniforms names[i] at texture unit i; the program must be linked (0 does nothing).
+void SetSamplerUnits(GLuint program, std::initializer_list<const char*> names);
 
 }  // namespace tessaro
