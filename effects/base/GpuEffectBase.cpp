@@ -718,23 +718,12 @@ void GpuEffectBase::BeginDefaultPass() {
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    if (hProgram) {
-        glUseProgram(hProgram);
-        glEnable(GL_FRAGMENT_PROGRAM_ARB);
-    } else {
-        glUseProgram(0);
-        glEnable(GL_TEXTURE_2D);
-    }
+    UseProgramOrTexturing();
     glGenerateMipmap(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-void GpuEffectBase::EndDefaultPass() {
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_FRAGMENT_PROGRAM_ARB);
-    glDisable(GL_TEXTURE_2D);
-    glFinish();
-}
+void GpuEffectBase::EndDefaultPass() { FinishPass(1); }
 
 int GpuEffectBase::RenderWholeTarget() {
     BeginDefaultPass();
