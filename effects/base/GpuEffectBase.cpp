@@ -385,6 +385,26 @@ void GpuEffectBase::BeginTargetPass() {
     pLastTarget = pCurTarget;
 }
 
+void GpuEffectBase::CopySourceOutOfTargets() {
+    for (const RenderTarget& t : targets) {
+        if (!t.colorTex || boundTex[0] != t.colorTex || !inputTex[0]) continue;
+        TextureContent& content = texContent[0];
+        glBindFramebuffer(GL_FRAMEBUFFER, t.name);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, inputTex[0]);
+        if (content.shape.width == t.shape.width && content.shape.height == t.shape.height &&
+            !content.luma) {
+            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, t.shape.width, t.shape.height);
+        } else {
+            glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, t.shape.width, t.shape.height, 0);
+        }
+        // The texture no longer holds any memory picture.
+        content = TextureContent{t.shape, 0, nullptr, 0, false};
+        boundTex[0] = inputTex[0];
+        return;
+    }
+}
+
 int GpuEffectBase::Prepare3(GpuCpuBuffer* first, GpuCpuBuffer* second, GpuCpuBuffer* third,
                             GpuCpuBuffer* destination) {
     SetOutput(destination);

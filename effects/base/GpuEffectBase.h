@@ -183,6 +183,10 @@ protected:
     void BeginTargetPass();  // pCurTarget (or targets[0]) bound and remembered as the last target
     // Ping-pong: the next pass draws into the other target and reads the last one on unit 0.
     void NextPingPongPass();
+    // For pass chains that write both targets and read the source again later: when the source
+    // bound on unit 0 is this instance's own previous result, it is copied into the input texture
+    // and bound from there, so no pass overwrites it.
+    void CopySourceOutOfTargets();
     void DeleteTarget(RenderTarget* target);
     static void DrawQuad(float s0, float s1);
 
