@@ -676,6 +676,8 @@ int GpuEffectBase::DrawFrameOrFieldsSplitUV() {
     return 0;
 }
 
+int GpuEffectBase::DrawPasses() { return DrawFrameOrFields(); }
+
 int GpuEffectBase::RenderDefault() {
     BeginTargetPass();
     assert(!pCurTarget->colorTex || boundTex[0] != pCurTarget->colorTex);
@@ -696,7 +698,7 @@ int GpuEffectBase::RenderDefault() {
     }
     glGenerateMipmap(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    DrawFrameOrFields();
+    DrawPasses();
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_FRAGMENT_PROGRAM_ARB);
     glDisable(GL_TEXTURE_2D);
