@@ -720,9 +720,11 @@ void GpuEffectBase::NextPingPongPass() {
     pLastTarget = pCurTarget;
 }
 
+int GpuEffectBase::DrawPasses() { return DrawFrameOrFields(); }
+
 int GpuEffectBase::RenderDefault() {
     BeginDefaultPass();
-    DrawFrameOrFields();
+    DrawPasses();
     EndDefaultPass();
     return 0;
 }

@@ -172,6 +172,9 @@ protected:
     void SetupPass(int field);
     // Effects with computed uniforms add them here; called by SetupPass after the table.
     virtual void SetExtraUniforms(int field);
+    // The draws of the default pass (DrawFrameOrFields); an effect that places its quad
+    // differently replaces it.
+    virtual int DrawPasses();
     GLint Location(std::size_t uniformIndex) const;
     // glUniform1f / glUniform1i on a uniform of the table, skipped when the program lacks it.
     void SetFloat(std::size_t uniformIndex, float value) const;
