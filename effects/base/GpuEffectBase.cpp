@@ -874,4 +874,29 @@ void GpuEffectBase::FinishPass(int count) {
     glFinish();
 }
 
+int GpuEffectBase::RenderNearest(int count, bool blend) {
+    if (!targets[0].name) return -1;
+    BeginTargetPass();
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    UseProgramOrTexturing();
+    PassSampling sampling(boundTex, inputTex, count);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    DrawFrameOrFields();
+    FinishPass(count);
+    return 0;
+}
+
 }  // namespace tessaro

@@ -263,6 +263,9 @@ protected:
     // without one), and afterwards unbind units count-1..0, leave the program state and wait.
     void UseProgramOrTexturing();
     void FinishPass(int count);
+    // The default pass without mipmaps: units 0..count-1 sampled nearest, one quad per frame or
+    // field over a cleared target, blending (source alpha over) when asked. -1 without targets.
+    int RenderNearest(int count, bool blend);
 };
 
 // Resets a record to the engine's empty picture: all zero, aspect 16 : 9.
