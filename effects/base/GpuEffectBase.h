@@ -151,6 +151,8 @@ protected:
     // The default pass: clear, program (or fixed-function texturing), mipmaps of unit 0, quad(s).
     int RenderDefault();
     int DrawFrameOrFields();
+    // The same frame and field rule with geometry of the effect's own in place of the plain quad.
+    int DrawFrameOrFields(void (*draw)());
     int DrawFrameOrFieldsSplitUV();
     // Writes the uniform table for pass `field` (0 frame, 1, 2) and sets that pass's viewport.
     void SetupPass(int field);
