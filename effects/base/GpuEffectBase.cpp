@@ -681,14 +681,18 @@ void GpuEffectBase::DrawQuad(float s0, float s1) {
 }
 
 int GpuEffectBase::DrawFrameOrFields() {
+    return DrawFrameOrFields([] { DrawQuad(0.0f, 1.0f); });
+}
+
+int GpuEffectBase::DrawFrameOrFields(void (*draw)()) {
     if (output.iGpuFieldMode == 0) {
         SetupFrame();
-        DrawQuad(0.0f, 1.0f);
+        draw();
     } else {
         SetupField1();
-        DrawQuad(0.0f, 1.0f);
+        draw();
         SetupField2();
-        DrawQuad(0.0f, 1.0f);
+        draw();
     }
     return 0;
 }

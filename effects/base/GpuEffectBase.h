@@ -167,6 +167,8 @@ protected:
     // One pass over the whole target, the two fields side by side graded as one picture: the
     // uniform table with selector 0, a viewport of the target's size, one quad.
     int RenderWholeTarget();
+    // The same frame and field rule with geometry of the effect's own in place of the plain quad.
+    int DrawFrameOrFields(void (*draw)());
     int DrawFrameOrFieldsSplitUV();
     // Writes the uniform table for pass `field` (0 frame, 1, 2) and sets that pass's viewport.
     void SetupPass(int field);
