@@ -43,6 +43,7 @@ enum class Source {
     Selector,    // 0 frame, 1 field 1, 2 field 2
     FloatField,  // float record field(s), times scale
     IntField,    // int32 record field(s): as int for Int uniforms, times scale for float ones
+    Computed,    // looked up only; the effect writes it in its own set-up
 };
 
 struct Uniform {
@@ -63,6 +64,9 @@ constexpr Uniform IntUniform(const char* name, std::size_t offset) {
 // A float uniform from an int32 field: percent / 100, byte / 255 and the like.
 constexpr Uniform IntAsFloatUniform(const char* name, std::size_t offset, float scale = 1.0f) {
     return {name, GlslType::Float, Source::IntField, offset, scale};
+}
+constexpr Uniform ComputedUniform(const char* name, GlslType type) {
+    return {name, type, Source::Computed};
 }
 constexpr Uniform VecUniform(const char* name, GlslType type, Source source, std::size_t offset,
                              float scale = 1.0f) {
@@ -160,6 +164,31 @@ protected:
     void BeginTargetPass();  // pCurTarget (or targets[0]) bound and remembered as the last target
     void DeleteTarget(RenderTarget* target);
     static void DrawQuad(float s0, float s1);
+    // The fine mesh of the geometry effects: 100 × 60 quads over (-1, -1)..(1, 1), s from s0 to
+    // s1, t from 0 to 1, the running coordinates advanced by single-precision steps.
+    static void DrawMesh(float s0, float s1);
+    // Binds the current target, remembers it as the last one and clears colour and depth to 0;
+    // -1 when there is no target.
+    int ClearColorAndDepth();
+
+    // Sampling state of `texture`, bound on the active unit, kept by a pass that re-filters a
+    // texture it may have borrowed from a producer (for its own input textures nothing is kept).
+    struct SamplingState {
+        GLuint texture = 0;
+        GLint minFilter = 0;
+        GLint magFilter = 0;
+        GLfloat anisotropy = 0.0f;
+    };
+    SamplingState SaveSampling(GLuint texture) const;
+    static void RestoreSampling(const SamplingState& state);
+    // Gives the bound texture the driver's largest anisotropy (when it reports one above 0), or
+    // none. A picture drawn without distortion takes none: some drivers' anisotropic sampling
+    // ignores the magnification filter and would blur it.
+    static void SetAnisotropy(bool useMax);
+    // The program state of RenderDefault: the program, or fixed-function texturing without one;
+    // EndProgram unbinds the texture of the active unit and switches that state off again.
+    void BeginProgram() const;
+    static void EndProgram();
 
     int FrameWidth() const { return output.iWidth; }
     int FrameHeight() const { return output.iHeight; }
