@@ -680,6 +680,83 @@ void GpuEffectBase::DrawQuad(float s0, float s1) {
     glEnd();
 }
 
+void GpuEffectBase::DrawMesh(float s0, float s1) {
+    constexpr int kColumns = 100;
+    constexpr int kRows = 60;
+    const float dx = 2.0f / kColumns;
+    const float dy = 2.0f / kRows;
+    const float ds = (s1 - s0) / kColumns;
+    const float dt = 1.0f / kRows;
+    glBegin(GL_QUADS);
+    float y = -1.0f;
+    float t = 0.0f;
+    for (int row = 0; row < kRows; ++row) {
+        float x = -1.0f;
+        float s = s0;
+        for (int column = 0; column < kColumns; ++column) {
+            glTexCoord2f(s, t);
+            glVertex2f(x, y);
+            glTexCoord2f(s + ds, t);
+            glVertex2f(x + dx, y);
+            glTexCoord2f(s + ds, t + dt);
+            glVertex2f(x + dx, y + dy);
+            glTexCoord2f(s, t + dt);
+            glVertex2f(x, y + dy);
+            x += dx;
+            s += ds;
+        }
+        y += dy;
+        t += dt;
+    }
+    glEnd();
+}
+
+int GpuEffectBase::ClearColorAndDepth() {
+    if (!targets[0].name) return -1;
+    BeginTargetPass();
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return 0;
+}
+
+GpuEffectBase::SamplingState GpuEffectBase::SaveSampling(GLuint texture) const {
+    SamplingState state;
+    const bool own = texture == inputTex[0] || texture == inputTex[1] || texture == inputTex[2];
+    if (!texture || own) return state;
+    state.texture = texture;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &state.minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &state.magFilter);
+    GLfloat maxAniso = 0.0f;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
+    if (maxAniso > 0.0f) glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &state.anisotropy);
+    return state;
+}
+
+void GpuEffectBase::RestoreSampling(const SamplingState& state) {
+    if (!state.texture) return;
+    glBindTexture(GL_TEXTURE_2D, state.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, state.minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, state.magFilter);
+    if (state.anisotropy > 0.0f) {
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, state.anisotropy);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GpuEffectBase::SetAnisotropy(bool useMax) {
+    GLfloat maxAniso = 0.0f;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
+    if (maxAniso > 0.0f) {
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, useMax ? maxAniso : 1.0f);
+    }
+}
+
+void GpuEffectBase::EndProgram() {
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_FRAGMENT_PROGRAM_ARB);
+    glDisable(GL_TEXTURE_2D);
+}
+
 int GpuEffectBase::DrawFrameOrFields() {
     return DrawFrameOrFields([] { DrawQuad(0.0f, 1.0f); });
 }
@@ -873,8 +950,7 @@ void GpuEffectBase::FinishPass(int count) {
         glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
         glBindTexture(GL_TEXTURE_2D, 0);
     }
-    glDisable(GL_FRAGMENT_PROGRAM_ARB);
-    glDisable(GL_TEXTURE_2D);
+    EndProgram();
     glFinish();
 }
 

@@ -194,6 +194,30 @@ protected:
     void CopySourceOutOfTargets();
     void DeleteTarget(RenderTarget* target);
     static void DrawQuad(float s0, float s1);
+    // The fine mesh of the geometry effects: 100 × 60 quads over (-1, -1)..(1, 1), s from s0 to
+    // s1, t from 0 to 1, the running coordinates advanced by single-precision steps.
+    static void DrawMesh(float s0, float s1);
+    // Binds the current target, remembers it as the last one and clears colour and depth to 0;
+    // -1 when there is no target.
+    int ClearColorAndDepth();
+
+    // Sampling state of `texture`, bound on the active unit, kept by a pass that re-filters a
+    // texture it may have borrowed from a producer (for its own input textures nothing is kept).
+    struct SamplingState {
+        GLuint texture = 0;
+        GLint minFilter = 0;
+        GLint magFilter = 0;
+        GLfloat anisotropy = 0.0f;
+    };
+    SamplingState SaveSampling(GLuint texture) const;
+    static void RestoreSampling(const SamplingState& state);
+    // Gives the bound texture the driver's largest anisotropy (when it reports one above 0), or
+    // none. A picture drawn without distortion takes none: some drivers' anisotropic sampling
+    // ignores the magnification filter and would blur it.
+    static void SetAnisotropy(bool useMax);
+    // Undoes UseProgramOrTexturing: unbinds the texture of the active unit and switches the
+    // program state off again.
+    static void EndProgram();
 
     int FrameWidth() const { return output.iWidth; }
     int FrameHeight() const { return output.iHeight; }
