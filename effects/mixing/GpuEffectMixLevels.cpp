@@ -247,7 +247,9 @@ int GpuEffectMixLevels::ReadTarget(RenderTarget* target, GpuCpuBuffer* buffer) {
     const Shape shape = GpuShape(*buffer, iFieldArg);
     if (shape.width != target->shape.width || shape.height != target->shape.height) return -1;
     std::int64_t n = std::int64_t{shape.width} * shape.height * 4;
-    if (buffer->iCpuSize > 0) n = std::min<std::int64_t>(n, buffer->iCpuSize);
+    // As every read-back: at most iCpuSize bytes, so a buffer the host declares smaller (or
+    // empty) is never written past.
+    n = std::min<std::int64_t>(n, std::max(buffer->iCpuSize, 0));
     BindTarget(target);
     int error = 0;
     glActiveTexture(GL_TEXTURE0);

@@ -28,6 +28,7 @@ const Field kFields[] = {
 const Setting kGallery[] = {{"isMultiView", 1}, {"iLayoutCells", 4}, {"iSelType", 1}};
 
 int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void* r) {
+    if (!d || !r) return -1;
     const auto& rec = *static_cast<MixerRecord*>(r);
     GpuCpuBuffer main = *d;
     std::vector<unsigned char> mainPixels;
