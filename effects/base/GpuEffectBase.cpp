@@ -910,8 +910,9 @@ PassSampling::PassSampling(const GLuint* bound, const GLuint* owned, int n)
     glActiveTexture(GL_TEXTURE0);
 }
 
+// Backwards, so that a texture bound on two units ends with the state it had before the first.
 PassSampling::~PassSampling() {
-    for (int i = 0; i < count; ++i) {
+    for (int i = count - 1; i >= 0; --i) {
         const Saved& s = saved[i];
         if (!s.texture) continue;
         glBindTexture(GL_TEXTURE_2D, s.texture);
