@@ -259,4 +259,9 @@ private:
 // Resets a record to the engine's empty picture: all zero, aspect 16 : 9.
 void ResetRecord(GpuCpuBuffer* record);
 
+// A pair of record values bound for single-precision matrices: non-finite ones become `neutral`,
+// finite ones are held within ±1e6, beyond which a geometry effect's picture is far outside the
+// view (or the view inside it) and the matrices still stay finite.
+void SanitizePair(double (&pair)[2], double neutral);
+
 }  // namespace tessaro
