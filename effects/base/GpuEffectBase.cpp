@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -15,6 +16,11 @@ void ResetRecord(GpuCpuBuffer* record) {
     *record = GpuCpuBuffer{};
     record->fAspectX = 16.0f;
     record->fAspectY = 9.0f;
+}
+
+void SanitizePair(double (&pair)[2], double neutral) {
+    constexpr double kLimit = 1.0e6;
+    for (double& v : pair) v = std::isfinite(v) ? std::clamp(v, -kLimit, kLimit) : neutral;
 }
 
 Shape GpuShape(const GpuCpuBuffer& record, int fieldArg) {
