@@ -176,6 +176,26 @@ GLint GpuEffectBase::Location(std::size_t i) const {
 
 void GpuEffectBase::SetExtraUniforms(int) {}
 
+void GpuEffectBase::SetComputed(std::size_t i, float value) const {
+    const GLint loc = Location(i);
+    if (loc == -1) return;
+    if (desc.uniforms[i].type == GlslType::Int) {
+        glUniform1i(loc, static_cast<GLint>(value));
+    } else {
+        glUniform1f(loc, value);
+    }
+}
+
+void GpuEffectBase::SetComputed(std::size_t i, std::int32_t value) const {
+    const GLint loc = Location(i);
+    if (loc == -1) return;
+    if (desc.uniforms[i].type == GlslType::Int) {
+        glUniform1i(loc, value);
+    } else {
+        glUniform1f(loc, static_cast<float>(value));
+    }
+}
+
 void GpuEffectBase::SetupPass(int field) {
     const auto* bytes = static_cast<const unsigned char*>(paramsCopy);
     for (std::size_t i = 0; i < desc.uniforms.size(); ++i) {
@@ -685,7 +705,11 @@ int GpuEffectBase::DrawFrameOrFieldsSplitUV() {
 
 int GpuEffectBase::RenderDefault() {
     BeginDefaultPass();
-    DrawFrameOrFields();
+    if (desc.splitFieldUV) {
+        DrawFrameOrFieldsSplitUV();
+    } else {
+        DrawFrameOrFields();
+    }
     EndDefaultPass();
     return 0;
 }

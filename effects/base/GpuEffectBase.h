@@ -86,6 +86,9 @@ struct EffectDesc {
     std::span<const Uniform> uniforms;
     bool useMipmaps = false;
     bool extraInputs = false;
+    // The default pass draws with DrawFrameOrFieldsSplitUV: a field-split source gives each field
+    // pass its own half through the quad's texture coordinates instead of the shader.
+    bool splitFieldUV = false;
 };
 
 // Compiles and links one program from two text resources. Returns 0 (and the compiler's or
@@ -169,6 +172,9 @@ protected:
     // Effects with computed uniforms add them here; called by SetupPass after the table.
     virtual void SetExtraUniforms(int field);
     GLint Location(std::size_t uniformIndex) const;
+    // Writes a one-component Computed uniform of the table with the call of its GLSL type.
+    void SetComputed(std::size_t uniformIndex, float value) const;
+    void SetComputed(std::size_t uniformIndex, std::int32_t value) const;
     int ReleaseProgram();
     int ReleaseBuffers();
     void BindTarget(RenderTarget* target);
