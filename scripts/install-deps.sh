@@ -6,7 +6,8 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config
           libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
-          googletest libgtest-dev libbenchmark-dev libpng-dev libcli11-dev)
+          googletest libgtest-dev libbenchmark-dev libpng-dev libcli11-dev
+          frei0r-plugins-dev ffmpeg)
 windows=0
 for arg in "$@"; do
   [ "$arg" = "--windows" ] && windows=1

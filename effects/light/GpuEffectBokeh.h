@@ -11,6 +11,7 @@ public:
     GpuEffectBokeh();
 
 private:
+    int DrawPasses() override;
     void SetExtraUniforms(int field) override;
 
     BokehParams params{1.0f, 1.0f};

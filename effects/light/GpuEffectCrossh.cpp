@@ -15,7 +15,7 @@ const Uniform kUniforms[] = {
     FloatUniform("iCrosshDens", offsetof(P, iCrosshDens)),
     FloatUniform("iLineSize", offsetof(P, iLineSize)),
 };
-const EffectDesc kDesc{.fragmentId = 241, .vertexId = 240, .uniforms = kUniforms, .splitFieldUV = true};
+const EffectDesc kDesc{.fragmentId = 241, .vertexId = 240, .uniforms = kUniforms};
 
 }  // namespace
 
@@ -24,8 +24,8 @@ GpuEffectCrossh::GpuEffectCrossh() : GpuEffectBase(kDesc, &params, sizeof params
 // The shader reads the source at window positions, so a field pass divides by the whole
 // field-split target: the left half maps onto field 1, the right half onto field 2.
 void GpuEffectCrossh::SetExtraUniforms(int field) {
-    SetComputed(kDimX, static_cast<float>(field == 0 ? FrameWidth() : 2 * FrameWidth()));
-    SetComputed(kDimY, static_cast<float>(field == 0 ? FrameHeight() : FrameHeight() / 2));
+    SetFloat(kDimX, static_cast<float>(field == 0 ? FrameWidth() : 2 * FrameWidth()));
+    SetFloat(kDimY, static_cast<float>(field == 0 ? FrameHeight() : FrameHeight() / 2));
 }
 
 TESSARO_REGISTER_EFFECT(kEffectCrossh, GpuEffectCrossh)
