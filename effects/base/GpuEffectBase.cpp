@@ -713,6 +713,7 @@ void GpuEffectBase::EndPass() {
 void GpuEffectBase::NextPingPongPass() {
     RenderTarget* const previous = pLastTarget ? pLastTarget : &targets[0];
     SwapTarget();
+    assert(pCurTarget != previous);
     BindTarget(pCurTarget);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, previous->colorTex);
