@@ -801,6 +801,7 @@ int GpuEffectBase::DrawFrameOrFieldsSplitUV() {
 void GpuEffectBase::NextPingPongPass() {
     RenderTarget* const previous = pLastTarget ? pLastTarget : &targets[0];
     SwapTarget();
+    assert(pCurTarget != previous);
     BindTarget(pCurTarget);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, previous->colorTex);

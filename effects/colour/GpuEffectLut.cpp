@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "kernel/EffectRegistry.h"
 
@@ -48,8 +50,11 @@ int GpuEffectLut::SetInput(GpuCpuBuffer* record, int index) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, inputTex[1]);
         // Entries are stored with 8 bits per component: clamped to 0..1 and quantised to 1/255.
+        // A new table starts as zeros, not as whatever the driver leaves in new storage, so a
+        // table that cannot be sent gives a defined picture.
+        const std::vector<float> zeros(static_cast<std::size_t>(record->iWidth) * record->iHeight * 4, 0.0f);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, record->iWidth, record->iHeight, 0, GL_RGBA, GL_FLOAT,
-                     nullptr);
+                     zeros.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
@@ -68,7 +73,10 @@ int GpuEffectLut::UploadPictureAndTable(GpuCpuBuffer* picture, GpuCpuBuffer* tab
     // whatever its "unchanged" mark says. Missing pixels stop before the table.
     int status = UploadInputs3(picture, nullptr, nullptr);
     if (status == -1) return -1;
-    if (table && !IsOnGpu(table) && table->pPixels && inputTex[1]) {
+    // A table is 16 bytes a texel; memory the host declares smaller is not read past its end.
+    const std::int64_t tableBytes = std::int64_t{tableWidth} * tableHeight * 16;
+    const bool fits = !table || table->iCpuSize <= 0 || table->iCpuSize >= tableBytes;
+    if (table && fits && !IsOnGpu(table) && table->pPixels && inputTex[1]) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, inputTex[1]);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tableWidth, tableHeight, GL_RGBA, GL_FLOAT,
