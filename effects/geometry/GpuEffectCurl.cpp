@@ -43,10 +43,6 @@ double AngleRadians(double hundredths) {
     return std::fmod(hundredths / 100, 2 * std::numbers::pi);
 }
 
-void SetFloat(GLint location, float value) {
-    if (location != -1) glUniform1f(location, value);
-}
-
 }  // namespace
 
 GpuEffectCurl::GpuEffectCurl() : GpuEffectBase(kDesc, &params, sizeof params) {
@@ -84,14 +80,14 @@ int GpuEffectCurl::Draw(bool second) {
     glShadeModel(GL_SMOOTH);
     glEnable(GL_TEXTURE_2D);
     BeginTargetPass();
-    BeginProgram();
+    UseProgramOrTexturing();
     const GLuint texture = boundTex[second ? 1 : 0];
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     const SamplingState saved = SaveSampling(texture);
     glGenerateMipmap(GL_TEXTURE_2D);
     const float compY = 1.5f * static_cast<float>(params.iShadow) / 100.0f + 0.3f;
-    SetFloat(Location(kCompY), compY);
+    SetFloat(kCompY, compY);
 
     const int w = FrameWidth();
     const int h = FrameHeight();
@@ -126,13 +122,13 @@ void GpuEffectCurl::DrawField(const FieldPass& pass, bool second, int height, fl
     const PageCurlParams& p = params;
     const double angle = AngleRadians(p.dblAngle[i]);
     glViewport(pass.x0, 0, FrameWidth(), height);
-    if (Location(kField) != -1) glUniform1i(Location(kField), pass.field);
-    SetFloat(Location(kScaleX), static_cast<float>(aspect * p.dblScaleX[i]));
-    SetFloat(Location(kScaleY), static_cast<float>(p.dblScaleY[i]));
-    SetFloat(Location(kProgress), second ? 0.0f : static_cast<float>(p.dblProgress[i]));
-    SetFloat(Location(kPageDy), pageDy);
-    SetFloat(Location(kRadius), static_cast<float>(p.dblRadius[i]));
-    SetFloat(Location(kAngle), static_cast<float>(angle));
+    SetInt(kField, pass.field);
+    SetFloat(kScaleX, static_cast<float>(aspect * p.dblScaleX[i]));
+    SetFloat(kScaleY, static_cast<float>(p.dblScaleY[i]));
+    SetFloat(kProgress, second ? 0.0f : static_cast<float>(p.dblProgress[i]));
+    SetFloat(kPageDy, pageDy);
+    SetFloat(kRadius, static_cast<float>(p.dblRadius[i]));
+    SetFloat(kAngle, static_cast<float>(angle));
     if (Location(kLightCol) != -1) glUniform4f(Location(kLightCol), p.fLightColR, p.fLightColG, p.fLightColB, 1.0f);
     // The model-view rotation reaches only the lighting; positions are turned in the vertex stage.
     glMatrixMode(GL_MODELVIEW);
@@ -145,11 +141,11 @@ void GpuEffectCurl::DrawField(const FieldPass& pass, bool second, int height, fl
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     // The whole page unfiltered, then the rolled part alone, filtered, over it: only the rolled
     // part is foreshortened, so only it takes anisotropy.
-    SetFloat(Location(kCompX), 0.0f);
+    SetFloat(kCompX, 0.0f);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     SetAnisotropy(false);
     DrawMesh(pass.s0, pass.s1);
-    SetFloat(Location(kCompX), 1.0f);
+    SetFloat(kCompX, 1.0f);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     SetAnisotropy(true);
     DrawMesh(pass.s0, pass.s1);

@@ -63,8 +63,8 @@ bool GpuEffectPip::IsNeutral() const {
 void GpuEffectPip::SetExtraUniforms(int field) {
     const int i = field == 1 ? 1 : 0;
     const PerspectiveParams& p = params;
-    if (Location(kScaleX) != -1) glUniform1f(Location(kScaleX), static_cast<float>(kAspect * p.dblScaleX[i]));
-    if (Location(kScaleY) != -1) glUniform1f(Location(kScaleY), static_cast<float>(p.dblScaleY[i]));
+    SetFloat(kScaleX, static_cast<float>(kAspect * p.dblScaleX[i]));
+    SetFloat(kScaleY, static_cast<float>(p.dblScaleY[i]));
     const float fovy = static_cast<float>(std::clamp(kFovy + 50.0 * p.dblPerspective[i], kMinFovy, kMaxFovy));
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -85,7 +85,7 @@ int GpuEffectPip::Render() {
     glDisable(GL_DEPTH_TEST);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    BeginProgram();
+    UseProgramOrTexturing();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, boundTex[0]);
     const SamplingState saved = SaveSampling(boundTex[0]);
@@ -118,15 +118,15 @@ int GpuEffectPip::RenderSecond() {
     glShadeModel(GL_SMOOTH);
     glEnable(GL_TEXTURE_2D);
     BeginTargetPass();
-    BeginProgram();
+    UseProgramOrTexturing();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, boundTex[1]);
     const SamplingState saved = SaveSampling(boundTex[1]);
     SetAnisotropy(false);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    if (Location(kScaleX) != -1) glUniform1f(Location(kScaleX), a);
-    if (Location(kScaleY) != -1) glUniform1f(Location(kScaleY), 1.0f);
+    SetFloat(kScaleX, a);
+    SetFloat(kScaleY, 1.0f);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glMatrixMode(GL_PROJECTION);
