@@ -122,7 +122,7 @@ void GpuEffectCurl::DrawField(const FieldPass& pass, bool second, int height, fl
     const PageCurlParams& p = params;
     const double angle = AngleRadians(p.dblAngle[i]);
     glViewport(pass.x0, 0, FrameWidth(), height);
-    if (Location(kField) != -1) glUniform1i(Location(kField), pass.field);
+    SetInt(kField, pass.field);
     SetFloat(kScaleX, static_cast<float>(aspect * p.dblScaleX[i]));
     SetFloat(kScaleY, static_cast<float>(p.dblScaleY[i]));
     SetFloat(kProgress, second ? 0.0f : static_cast<float>(p.dblProgress[i]));

@@ -63,8 +63,8 @@ bool GpuEffectPip::IsNeutral() const {
 void GpuEffectPip::SetExtraUniforms(int field) {
     const int i = field == 1 ? 1 : 0;
     const PerspectiveParams& p = params;
-    if (Location(kScaleX) != -1) glUniform1f(Location(kScaleX), static_cast<float>(kAspect * p.dblScaleX[i]));
-    if (Location(kScaleY) != -1) glUniform1f(Location(kScaleY), static_cast<float>(p.dblScaleY[i]));
+    SetFloat(kScaleX, static_cast<float>(kAspect * p.dblScaleX[i]));
+    SetFloat(kScaleY, static_cast<float>(p.dblScaleY[i]));
     const float fovy = static_cast<float>(std::clamp(kFovy + 50.0 * p.dblPerspective[i], kMinFovy, kMaxFovy));
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -125,8 +125,8 @@ int GpuEffectPip::RenderSecond() {
     SetAnisotropy(false);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    if (Location(kScaleX) != -1) glUniform1f(Location(kScaleX), a);
-    if (Location(kScaleY) != -1) glUniform1f(Location(kScaleY), 1.0f);
+    SetFloat(kScaleX, a);
+    SetFloat(kScaleY, 1.0f);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glMatrixMode(GL_PROJECTION);

@@ -350,12 +350,12 @@ TEST_F(CurlTest, FieldLayoutGivesEachHalfItsElement) {
 
 // The raw-memory twin keeps the byte order and takes a field flag per picture.
 TEST_F(CurlTest, RawMemoryKeepsByteOrderWithItsFieldFlags) {
-    const Pixels src = Opaque(Random(16, 8, 9));
+    Pixels src = Opaque(Random(16, 8, 9));
     tagPicProps props{0, 16, 8, {}};
     PageCurlParams p = Page(0.0);
     for (const int flag : {0, 1}) {
         Pixels out(src.size(), 0);
-        EXPECT_EQ(0, engine.Img_PageCurlARGB(const_cast<std::uint8_t*>(src.data()), &props, nullptr, flag, flag, 0,
+        EXPECT_EQ(0, engine.Img_PageCurlARGB(src.data(), &props, nullptr, flag, flag, 0,
                                               out.data(), &props, nullptr, &p));
         EXPECT_TRUE(PixelsNear(out, src, flag ? 32 : 16, 0)) << "field flag " << flag;
     }
@@ -364,7 +364,7 @@ TEST_F(CurlTest, RawMemoryKeepsByteOrderWithItsFieldFlags) {
     rec.Fill(src);
     ASSERT_EQ(0, engine.GPU_PageCurlARGB(&rec.rec, 1, 0, &dst.rec, &p));
     Pixels out(src.size(), 0);
-    EXPECT_EQ(0, engine.Img_PageCurlARGB(const_cast<std::uint8_t*>(src.data()), &props, nullptr, 0, 0, 0, out.data(),
+    EXPECT_EQ(0, engine.Img_PageCurlARGB(src.data(), &props, nullptr, 0, 0, 0, out.data(),
                                           &props, nullptr, &p));
     EXPECT_TRUE(PixelsNear(out, src, 16, 0));
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <numbers>
 #include <sstream>
 
 namespace tessaro::test {
@@ -191,7 +192,7 @@ TEST_F(PipTest, PlacementsLandWhereTheMatricesPutThem) {
         {"shift x 300", [](PerspectiveParams& p) { p.dblPosX[0] = 300; }, 0.75, 0.5},
         {"shift y -300 at distance 2", [](PerspectiveParams& p) { p.dblPosY[0] = -300; p.dblDistance[0] = 2; }, 0.5, 0.25},
         {"scale 0.5 x 0.75", [](PerspectiveParams& p) { p.dblScaleX[0] = 0.5; p.dblScaleY[0] = 0.75; }, 0.5, 0.5},
-        {"rotate z pi/2", [](PerspectiveParams& p) { p.dblRotZ[0] = M_PI / 2; }, 0.5, 0.5},
+        {"rotate z pi/2", [](PerspectiveParams& p) { p.dblRotZ[0] = std::numbers::pi / 2; }, 0.5, 0.5},
         {"rotate x 0.6 rad", [](PerspectiveParams& p) { p.dblRotX[0] = 0.0006; p.dblDistance[0] = 1.5; }, 0.5, 0.5},
         {"rotate y 0.8 rad", [](PerspectiveParams& p) { p.dblRotY[0] = 0.0008; p.dblDistance[0] = 1.5; }, 0.5, 0.5},
         {"all axes, shifted, perspective", [](PerspectiveParams& p) {
