@@ -146,3 +146,6 @@ private:
     tessaro::TessaroKernel* pKernel;
     HINSTANCE hInstance;
 };
+
+// The host allocates the object with its own compiler's idea of its size.
+static_assert(sizeof(CTessaroEngine) == 3 * sizeof(void*), "CTessaroEngine is three machine words");

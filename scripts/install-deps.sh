@@ -26,7 +26,9 @@ if [ "$windows" = 1 ]; then
     missing+=(wine32:i386)
   fi
   # Wine renders through the 32-bit Mesa of the host: its GL libraries come with it.
-  for p in g++-mingw-w64-i686 wine wine32:i386 xvfb libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386; do
+  # clang-cl, lld-link and the LLVM tools build and check the DLL's MSVC side.
+  for p in g++-mingw-w64-i686 wine wine32:i386 xvfb libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 \
+           clang-tools-14 lld-14 llvm-14; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
 fi

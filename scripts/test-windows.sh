@@ -59,5 +59,15 @@ for exe in "$build"/bin/*_tests.exe; do
   passed=$((passed + ${n:-0}))
   failed=$((failed + ${f:-0}))
 done
+# The host built with the MSVC ABI against TessaroEngine.lib: its exit status is its failed checks.
+exe="$build/bin/tessaro_msvc_host.exe"
+echo "== $(basename "$exe") under Wine"
+if timeout 300 wine "$exe" 2>&1 | tee "$build/tessaro_msvc_host.wine.log"; then
+  passed=$((passed + 1))
+else
+  echo "!! $(basename "$exe") failed under Wine" >&2
+  failed=$((failed + 1))
+  status=1
+fi
 echo "wine: $passed passed, $failed failed"
 exit "$status"
