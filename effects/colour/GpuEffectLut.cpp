@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "kernel/EffectRegistry.h"
 
@@ -9,6 +10,7 @@ namespace tessaro {
 namespace {
 
 using P = LutParams;
+constexpr std::size_t kZtype = 1;
 const Uniform kUniforms[] = {
     SelectorUniform("fCurFrame"),
     FloatUniform("ztype", offsetof(P, ztype)),
@@ -22,8 +24,7 @@ GpuEffectLut::GpuEffectLut() : GpuEffectBase(kDesc, &params, sizeof params) {}
 int GpuEffectLut::Init() {
     if (isInitialized == 1) return 0;
     GpuEffectBase::Init();
-    tex1Location = hProgram ? glGetUniformLocation(hProgram, "tex1") : -1;
-    tex2Location = hProgram ? glGetUniformLocation(hProgram, "tex2") : -1;
+    SetSamplerUnits(hProgram, {"tex1", "tex2"});
     return 0;
 }
 
@@ -32,11 +33,6 @@ int GpuEffectLut::SetParams(const void* p) {
     // A table size that is not a finite number passes the picture unchanged, as sizes below 1 do.
     if (!std::isfinite(params.ztype)) params.ztype = 0.0f;
     return status;
-}
-
-void GpuEffectLut::SetExtraUniforms(int) {
-    glUniform1i(tex1Location, 0);
-    glUniform1i(tex2Location, 1);
 }
 
 int GpuEffectLut::SetInput(GpuCpuBuffer* record, int index) {
@@ -58,6 +54,7 @@ int GpuEffectLut::SetInput(GpuCpuBuffer* record, int index) {
         glActiveTexture(GL_TEXTURE0);
         tableWidth = record->iWidth;
         tableHeight = record->iHeight;
+        tableFilled = false;
     }
     inputs[1] = *record;
     return 0;
@@ -68,7 +65,10 @@ int GpuEffectLut::UploadPictureAndTable(GpuCpuBuffer* picture, GpuCpuBuffer* tab
     // whatever its "unchanged" mark says. Missing pixels stop before the table.
     int status = UploadInputs3(picture, nullptr, nullptr);
     if (status == -1) return -1;
-    if (table && !IsOnGpu(table) && table->pPixels && inputTex[1]) {
+    const bool onGpu = table && IsOnGpu(table);
+    // Four floats per entry; memory the host declares smaller is not read.
+    const std::int64_t bytes = std::int64_t{tableWidth} * tableHeight * 16;
+    if (table && !onGpu && table->pPixels && inputTex[1] && table->iCpuSize >= bytes) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, inputTex[1]);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tableWidth, tableHeight, GL_RGBA, GL_FLOAT,
@@ -76,26 +76,20 @@ int GpuEffectLut::UploadPictureAndTable(GpuCpuBuffer* picture, GpuCpuBuffer* tab
         status |= static_cast<int>(glGetError());
         glBindTexture(GL_TEXTURE_2D, 0);
         glActiveTexture(GL_TEXTURE0);
+        tableFilled = true;
     }
+    hasTable = onGpu || tableFilled;
     return status;
 }
 
-// Nearest entries and texels on our own textures; a producer's target is sampled nearest already
-// and keeps its state. Unit 0 ends active, as the default pass expects.
-int GpuEffectLut::Render() {
-    for (int unit = 1; unit >= 0; --unit) {
-        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
-        if (boundTex[unit] && boundTex[unit] == inputTex[unit]) {
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        }
-    }
-    const int status = RenderDefault();
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
-    return status;
+// Without a table that was ever read, the picture passes unchanged (as for sizes below 1) rather
+// than being looked up in undefined texture memory.
+void GpuEffectLut::SetExtraUniforms(int) {
+    if (!hasTable) SetFloat(kZtype, 0.0f);
 }
+
+// Nearest entries and texels, no mipmaps.
+int GpuEffectLut::Render() { return RenderNearest(2, false); }
 
 TESSARO_REGISTER_EFFECT(kEffectLut, GpuEffectLut)
 

@@ -24,10 +24,10 @@ protected:
 
 private:
     LutParams params{};
-    GLint tex1Location = -1;
-    GLint tex2Location = -1;
     int tableWidth = 0;
     int tableHeight = 0;
+    bool tableFilled = false;  // the table texture holds entries read from a host's memory
+    bool hasTable = false;     // this call samples a table with defined content
 };
 
 }  // namespace tessaro

@@ -13,7 +13,7 @@
 
 namespace tessaro::fx {
 
-enum class FieldType { Float, Int };
+enum class FieldType { Float, Int, Byte };  // Byte: an unsigned 8-bit field
 
 struct Field {
     const char* name;
@@ -65,3 +65,5 @@ struct Registration {
     ::tessaro::fx::Field { #name, ::tessaro::fx::FieldType::Float, offsetof(Record, name), neutral, __VA_ARGS__ }
 #define TESSARO_FX_INT(Record, name, neutral, ...) \
     ::tessaro::fx::Field { #name, ::tessaro::fx::FieldType::Int, offsetof(Record, name), neutral, __VA_ARGS__ }
+#define TESSARO_FX_BYTE(Record, name, neutral, ...) \
+    ::tessaro::fx::Field { #name, ::tessaro::fx::FieldType::Byte, offsetof(Record, name), neutral, __VA_ARGS__ }
