@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "kernel/EffectRegistry.h"
 
@@ -10,7 +11,6 @@ namespace tessaro {
 namespace {
 
 using P = LutParams;
-constexpr std::size_t kZtype = 1;
 const Uniform kUniforms[] = {
     SelectorUniform("fCurFrame"),
     FloatUniform("ztype", offsetof(P, ztype)),
@@ -44,8 +44,11 @@ int GpuEffectLut::SetInput(GpuCpuBuffer* record, int index) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, inputTex[1]);
         // Entries are stored with 8 bits per component: clamped to 0..1 and quantised to 1/255.
+        // A new table starts as zeros, not as whatever the driver leaves in new storage, so a
+        // table that cannot be sent gives a defined picture.
+        const std::vector<float> zeros(static_cast<std::size_t>(record->iWidth) * record->iHeight * 4, 0.0f);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, record->iWidth, record->iHeight, 0, GL_RGBA, GL_FLOAT,
-                     nullptr);
+                     zeros.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
@@ -54,7 +57,6 @@ int GpuEffectLut::SetInput(GpuCpuBuffer* record, int index) {
         glActiveTexture(GL_TEXTURE0);
         tableWidth = record->iWidth;
         tableHeight = record->iHeight;
-        tableFilled = false;
     }
     inputs[1] = *record;
     return 0;
@@ -65,10 +67,10 @@ int GpuEffectLut::UploadPictureAndTable(GpuCpuBuffer* picture, GpuCpuBuffer* tab
     // whatever its "unchanged" mark says. Missing pixels stop before the table.
     int status = UploadInputs3(picture, nullptr, nullptr);
     if (status == -1) return -1;
-    const bool onGpu = table && IsOnGpu(table);
-    // Four floats per entry; memory the host declares smaller is not read.
-    const std::int64_t bytes = std::int64_t{tableWidth} * tableHeight * 16;
-    if (table && !onGpu && table->pPixels && inputTex[1] && table->iCpuSize >= bytes) {
+    // A table is 16 bytes a texel; memory the host declares smaller is not read past its end.
+    const std::int64_t tableBytes = std::int64_t{tableWidth} * tableHeight * 16;
+    const bool fits = !table || table->iCpuSize <= 0 || table->iCpuSize >= tableBytes;
+    if (table && fits && !IsOnGpu(table) && table->pPixels && inputTex[1]) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, inputTex[1]);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tableWidth, tableHeight, GL_RGBA, GL_FLOAT,
@@ -76,16 +78,8 @@ int GpuEffectLut::UploadPictureAndTable(GpuCpuBuffer* picture, GpuCpuBuffer* tab
         status |= static_cast<int>(glGetError());
         glBindTexture(GL_TEXTURE_2D, 0);
         glActiveTexture(GL_TEXTURE0);
-        tableFilled = true;
     }
-    hasTable = onGpu || tableFilled;
     return status;
-}
-
-// Without a table that was ever read, the picture passes unchanged (as for sizes below 1) rather
-// than being looked up in undefined texture memory.
-void GpuEffectLut::SetExtraUniforms(int) {
-    if (!hasTable) SetFloat(kZtype, 0.0f);
 }
 
 // Nearest entries and texels, no mipmaps.

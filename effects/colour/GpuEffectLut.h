@@ -19,15 +19,10 @@ public:
     // The picture on unit 0 unless it is on the GPU; the table again on unit 1 on every call.
     int UploadPictureAndTable(GpuCpuBuffer* picture, GpuCpuBuffer* table);
 
-protected:
-    void SetExtraUniforms(int field) override;
-
 private:
     LutParams params{};
     int tableWidth = 0;
     int tableHeight = 0;
-    bool tableFilled = false;  // the table texture holds entries read from a host's memory
-    bool hasTable = false;     // this call samples a table with defined content
 };
 
 }  // namespace tessaro

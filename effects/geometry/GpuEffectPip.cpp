@@ -27,13 +27,6 @@ constexpr double kRadiansToDegrees = 57.2957795129;
 // gluPerspective needs 0 < fovy < 180.
 constexpr double kMinFovy = 0.001;
 constexpr double kMaxFovy = 179.999;
-// Beyond this any value leaves the picture far outside the view (or the view inside it), and the
-// single-precision matrices stay finite.
-constexpr double kLimit = 1.0e6;
-
-void Sanitize(double (&pair)[2], double neutral) {
-    for (double& v : pair) v = std::isfinite(v) ? std::clamp(v, -kLimit, kLimit) : neutral;
-}
 
 // Radians to the reversed angle in degrees that glRotate takes, reduced to one turn.
 float Degrees(double radians) {
@@ -49,10 +42,10 @@ int GpuEffectPip::SetParams(const void* record) {
     if (GpuEffectBase::SetParams(record) != 0) return -1;
     for (auto* pair : {&params.dblRotX, &params.dblRotY, &params.dblRotZ, &params.dblPosX,
                        &params.dblPosY, &params.dblPerspective}) {
-        Sanitize(*pair, 0.0);
+        SanitizePair(*pair, 0.0);
     }
     for (auto* pair : {&params.dblDistance, &params.dblScaleX, &params.dblScaleY}) {
-        Sanitize(*pair, 1.0);
+        SanitizePair(*pair, 1.0);
     }
     return 0;
 }

@@ -38,7 +38,9 @@ TEST(Soak, TwoHundredInitReleaseCycles) {
     }
     const long end = ResidentKiB();
     std::cout << "resident memory after warm-up " << afterWarmUp << " KiB, after 200 cycles " << end << " KiB\n";
-    if (kMemoryIsMeaningful) EXPECT_LT(end - afterWarmUp, 32 * 1024);
+    if (kMemoryIsMeaningful) {
+        EXPECT_LT(end - afterWarmUp, 32 * 1024);
+    }
 }
 
 TEST(Soak, TwoThousandFramesThroughAChainOfThree) {
@@ -62,7 +64,9 @@ TEST(Soak, TwoThousandFramesThroughAChainOfThree) {
     EXPECT_EQ(0u, PendingGlError());
     const long end = ResidentKiB();
     std::cout << "resident memory after warm-up " << afterWarmUp << " KiB, after 2000 frames " << end << " KiB\n";
-    if (kMemoryIsMeaningful) EXPECT_LT(end - afterWarmUp, 8 * 1024);
+    if (kMemoryIsMeaningful) {
+        EXPECT_LT(end - afterWarmUp, 8 * 1024);
+    }
 }
 
 }  // namespace
