@@ -92,7 +92,8 @@ std::pair<float, float> GpuEffectConvAndScale::ScaleFactors() const {
 }
 
 // Anisotropic filtering only matters where the picture shrinks more in one direction than in
-// the other (ratios within rounding of each other count as equal).
+// the other (ratios within rounding of each other count as equal); elsewhere it stays off, as some
+// drivers' anisotropic sampling blurs even unscaled pictures.
 bool GpuEffectConvAndScale::ShrinksUnequally() const {
     const auto [across, down] = ScaleFactors();
     const float longer = std::max(across, down);
