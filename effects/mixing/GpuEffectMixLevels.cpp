@@ -144,7 +144,7 @@ int GpuEffectMixLevels::Render() {
     glLoadIdentity();
     UseProgramOrTexturing();
     {
-        PassSampling sampling(boundTex, inputTex, 1);
+        PassSampling sampling(*this, 1);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         if (!settings.isNoMainOut) {
             settings.passSelType = 0;
