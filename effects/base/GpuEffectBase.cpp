@@ -899,34 +899,23 @@ void GpuEffectBase::Attach(TessaroKernel* k, void* context) {
     hContext = context;
 }
 
-PassSampling::PassSampling(const GLuint* bound, const GLuint* owned, int n)
-    : count(std::clamp(n, 0, 3)) {
+GpuEffectBase::PassSampling::PassSampling(const GpuEffectBase& effect, int n) : count(std::clamp(n, 0, 3)) {
     for (int i = 0; i < count; ++i) {
-        if (!bound[i]) continue;
+        const GLuint texture = effect.boundTex[i];
+        if (!texture) continue;
         glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
-        glBindTexture(GL_TEXTURE_2D, bound[i]);
-        if (bound[i] != owned[i]) {
-            Saved& s = saved[i];
-            s.texture = bound[i];
-            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &s.minFilter);
-            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &s.magFilter);
-        }
+        glBindTexture(GL_TEXTURE_2D, texture);
+        saved[i] = effect.SaveSampling(texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        SetAnisotropy(false);
     }
     glActiveTexture(GL_TEXTURE0);
 }
 
 // Backwards, so that a texture bound on two units ends with the state it had before the first.
-PassSampling::~PassSampling() {
-    for (int i = count - 1; i >= 0; --i) {
-        const Saved& s = saved[i];
-        if (!s.texture) continue;
-        glBindTexture(GL_TEXTURE_2D, s.texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, s.minFilter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s.magFilter);
-    }
-    glBindTexture(GL_TEXTURE_2D, 0);
+GpuEffectBase::PassSampling::~PassSampling() {
+    for (int i = count - 1; i >= 0; --i) RestoreSampling(saved[i]);
 }
 
 void SetSamplerUnits(GLuint program, std::initializer_list<const char*> names) {
@@ -980,7 +969,7 @@ int GpuEffectBase::RenderNearest(int count, bool blend) {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     UseProgramOrTexturing();
-    PassSampling sampling(boundTex, inputTex, count);
+    PassSampling sampling(*this, count);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     DrawFrameOrFields();
     FinishPass(count);
