@@ -134,7 +134,12 @@ public:
     int Img_ResizeARGB(unsigned char* srcPixels, unsigned char* dstPixels, tagPicProps* srcProps, tagPicProps* dstProps, tagRECT* srcRect, tagRECT* dstRect, int fieldLayout, int reserved);
 
     // Layer mixer (begin, add layers, get or end), one sequence at a time per engine.
-    // [mixer entry points]
+    int Mix_InitMixerLayers(MixLayersData* data, int fieldLayout);
+    int Mix_BeginMixLayer(MixLayersData* data, int fieldLayout);
+    int Mix_AddMixLayer(MixLayersData* data);
+    int Mix_GetMixLayer(MixLayersData* data);
+    int Mix_EndMixLayer(MixLayersData* data);
+    int Mix_ReleaseMixerLayers(MixLayersData* data);
 
 private:
     CTessaroEngine* pShareWith;

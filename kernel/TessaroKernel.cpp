@@ -127,6 +127,8 @@ int TessaroKernel::RunTest(int test) {
 
 bool TessaroKernel::HasWindow() const { return surface && surface->HasWindow(); }
 
+bool TessaroKernel::ContextIsCurrent() const { return surface && surface->IsCurrent(); }
+
 void* TessaroKernel::NativeContext() const { return surface ? surface->NativeContext() : nullptr; }
 
 bool TessaroKernel::OwnsOwnEffect(const void* instance) const {

@@ -43,6 +43,8 @@ public:
     const char* TestMessage() const { return szTestMsg; }
     const char* ErrorMessage() const { return szErrMsg; }
     void* NativeContext() const;
+    SemLock& ContextLock() { return contextLock; }
+    bool ContextIsCurrent() const;
 
     TessaroKernel* pShareKernel = nullptr;
 

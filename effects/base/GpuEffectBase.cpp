@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -15,6 +16,11 @@ void ResetRecord(GpuCpuBuffer* record) {
     *record = GpuCpuBuffer{};
     record->fAspectX = 16.0f;
     record->fAspectY = 9.0f;
+}
+
+void SanitizePair(double (&pair)[2], double neutral) {
+    constexpr double kLimit = 1.0e6;
+    for (double& v : pair) v = std::isfinite(v) ? std::clamp(v, -kLimit, kLimit) : neutral;
 }
 
 Shape GpuShape(const GpuCpuBuffer& record, int fieldArg) {
@@ -174,6 +180,14 @@ GLint GpuEffectBase::Location(std::size_t i) const {
     return i < locations.size() ? locations[i] : -1;
 }
 
+void GpuEffectBase::SetFloat(std::size_t i, float value) const {
+    if (const GLint loc = Location(i); loc != -1) glUniform1f(loc, value);
+}
+
+void GpuEffectBase::SetInt(std::size_t i, int value) const {
+    if (const GLint loc = Location(i); loc != -1) glUniform1i(loc, value);
+}
+
 void GpuEffectBase::SetExtraUniforms(int) {}
 
 void GpuEffectBase::SetupPass(int field) {
@@ -185,6 +199,12 @@ void GpuEffectBase::SetupPass(int field) {
         if (u.source == Source::Computed) continue;
         if (u.source == Source::Selector) {
             glUniform1f(loc, static_cast<float>(field));
+            continue;
+        }
+        if (u.source == Source::DoubleField) {
+            double d = 0.0;
+            if (bytes && u.offset + sizeof d <= paramsSize) std::memcpy(&d, bytes + u.offset, sizeof d);
+            glUniform1f(loc, static_cast<float>(d) * u.scale);
             continue;
         }
         const int count = u.type == GlslType::Vec4 ? 4 : u.type == GlslType::Vec3 ? 3
@@ -369,6 +389,26 @@ void GpuEffectBase::BeginTargetPass() {
     if (!pCurTarget) pCurTarget = &targets[0];
     BindTarget(pCurTarget);
     pLastTarget = pCurTarget;
+}
+
+void GpuEffectBase::CopySourceOutOfTargets() {
+    for (const RenderTarget& t : targets) {
+        if (!t.colorTex || boundTex[0] != t.colorTex || !inputTex[0]) continue;
+        TextureContent& content = texContent[0];
+        glBindFramebuffer(GL_FRAMEBUFFER, t.name);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, inputTex[0]);
+        if (content.shape.width == t.shape.width && content.shape.height == t.shape.height &&
+            !content.luma) {
+            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, t.shape.width, t.shape.height);
+        } else {
+            glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, t.shape.width, t.shape.height, 0);
+        }
+        // The texture no longer holds any memory picture.
+        content = TextureContent{t.shape, 0, nullptr, 0, false};
+        boundTex[0] = inputTex[0];
+        return;
+    }
 }
 
 int GpuEffectBase::Prepare3(GpuCpuBuffer* first, GpuCpuBuffer* second, GpuCpuBuffer* third,
@@ -646,6 +686,83 @@ void GpuEffectBase::DrawQuad(float s0, float s1) {
     glEnd();
 }
 
+void GpuEffectBase::DrawMesh(float s0, float s1) {
+    constexpr int kColumns = 100;
+    constexpr int kRows = 60;
+    const float dx = 2.0f / kColumns;
+    const float dy = 2.0f / kRows;
+    const float ds = (s1 - s0) / kColumns;
+    const float dt = 1.0f / kRows;
+    glBegin(GL_QUADS);
+    float y = -1.0f;
+    float t = 0.0f;
+    for (int row = 0; row < kRows; ++row) {
+        float x = -1.0f;
+        float s = s0;
+        for (int column = 0; column < kColumns; ++column) {
+            glTexCoord2f(s, t);
+            glVertex2f(x, y);
+            glTexCoord2f(s + ds, t);
+            glVertex2f(x + dx, y);
+            glTexCoord2f(s + ds, t + dt);
+            glVertex2f(x + dx, y + dy);
+            glTexCoord2f(s, t + dt);
+            glVertex2f(x, y + dy);
+            x += dx;
+            s += ds;
+        }
+        y += dy;
+        t += dt;
+    }
+    glEnd();
+}
+
+int GpuEffectBase::ClearColorAndDepth() {
+    if (!targets[0].name) return -1;
+    BeginTargetPass();
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return 0;
+}
+
+GpuEffectBase::SamplingState GpuEffectBase::SaveSampling(GLuint texture) const {
+    SamplingState state;
+    const bool own = texture == inputTex[0] || texture == inputTex[1] || texture == inputTex[2];
+    if (!texture || own) return state;
+    state.texture = texture;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &state.minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &state.magFilter);
+    GLfloat maxAniso = 0.0f;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
+    if (maxAniso > 0.0f) glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &state.anisotropy);
+    return state;
+}
+
+void GpuEffectBase::RestoreSampling(const SamplingState& state) {
+    if (!state.texture) return;
+    glBindTexture(GL_TEXTURE_2D, state.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, state.minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, state.magFilter);
+    if (state.anisotropy > 0.0f) {
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, state.anisotropy);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GpuEffectBase::SetAnisotropy(bool useMax) {
+    GLfloat maxAniso = 0.0f;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
+    if (maxAniso > 0.0f) {
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, useMax ? maxAniso : 1.0f);
+    }
+}
+
+void GpuEffectBase::EndProgram() {
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_FRAGMENT_PROGRAM_ARB);
+    glDisable(GL_TEXTURE_2D);
+}
+
 int GpuEffectBase::DrawFrameOrFields() {
     return DrawFrameOrFields([] { DrawQuad(0.0f, 1.0f); });
 }
@@ -681,35 +798,6 @@ int GpuEffectBase::DrawFrameOrFieldsSplitUV() {
     return 0;
 }
 
-void GpuEffectBase::BeginPass() {
-    BeginTargetPass();
-    assert(!pCurTarget->colorTex || boundTex[0] != pCurTarget->colorTex);
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    if (hProgram) {
-        glUseProgram(hProgram);
-        glEnable(GL_FRAGMENT_PROGRAM_ARB);
-    } else {
-        glUseProgram(0);
-        glEnable(GL_TEXTURE_2D);
-    }
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-}
-
-void GpuEffectBase::EndPass() {
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_FRAGMENT_PROGRAM_ARB);
-    glDisable(GL_TEXTURE_2D);
-    glFinish();
-}
-
 void GpuEffectBase::NextPingPongPass() {
     RenderTarget* const previous = pLastTarget ? pLastTarget : &targets[0];
     SwapTarget();
@@ -720,10 +808,42 @@ void GpuEffectBase::NextPingPongPass() {
     pLastTarget = pCurTarget;
 }
 
+int GpuEffectBase::DrawPasses() { return DrawFrameOrFields(); }
+
 int GpuEffectBase::RenderDefault() {
-    BeginPass();
-    DrawFrameOrFields();
-    EndPass();
+    BeginDefaultPass();
+    DrawPasses();
+    EndDefaultPass();
+    return 0;
+}
+
+void GpuEffectBase::BeginDefaultPass() {
+    BeginTargetPass();
+    assert(!pCurTarget->colorTex || boundTex[0] != pCurTarget->colorTex);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    UseProgramOrTexturing();
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void GpuEffectBase::EndDefaultPass() { FinishPass(1); }
+
+int GpuEffectBase::RenderWholeTarget() {
+    BeginDefaultPass();
+    SetupPass(0);
+    glViewport(0, 0, output.iGpuWidth, output.iGpuHeight);
+    DrawQuad(0.0f, 1.0f);
+    // Left enabled after this pass, as the effects that use it expect of the GL state.
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    EndDefaultPass();
     return 0;
 }
 
@@ -777,6 +897,94 @@ void GpuEffectBase::ForgetGlObjects() {
 void GpuEffectBase::Attach(TessaroKernel* k, void* context) {
     kernel = k;
     hContext = context;
+}
+
+PassSampling::PassSampling(const GLuint* bound, const GLuint* owned, int n)
+    : count(std::clamp(n, 0, 3)) {
+    for (int i = 0; i < count; ++i) {
+        if (!bound[i]) continue;
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
+        glBindTexture(GL_TEXTURE_2D, bound[i]);
+        if (bound[i] != owned[i]) {
+            Saved& s = saved[i];
+            s.texture = bound[i];
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &s.minFilter);
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &s.magFilter);
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+// Backwards, so that a texture bound on two units ends with the state it had before the first.
+PassSampling::~PassSampling() {
+    for (int i = count - 1; i >= 0; --i) {
+        const Saved& s = saved[i];
+        if (!s.texture) continue;
+        glBindTexture(GL_TEXTURE_2D, s.texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, s.minFilter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s.magFilter);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void SetSamplerUnits(GLuint program, std::initializer_list<const char*> names) {
+    if (!program) return;
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    glUseProgram(program);
+    GLint unit = 0;
+    for (const char* name : names) {
+        const GLint loc = glGetUniformLocation(program, name);
+        if (loc != -1) glUniform1i(loc, unit);
+        ++unit;
+    }
+    glUseProgram(static_cast<GLuint>(current));
+}
+
+void GpuEffectBase::UseProgramOrTexturing() {
+    if (hProgram) {
+        glUseProgram(hProgram);
+        glEnable(GL_FRAGMENT_PROGRAM_ARB);
+    } else {
+        glUseProgram(0);
+        glEnable(GL_TEXTURE_2D);
+    }
+}
+
+void GpuEffectBase::FinishPass(int count) {
+    for (int i = std::clamp(count, 1, 3) - 1; i >= 0; --i) {
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    EndProgram();
+    glFinish();
+}
+
+int GpuEffectBase::RenderNearest(int count, bool blend) {
+    if (!targets[0].name) return -1;
+    BeginTargetPass();
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    UseProgramOrTexturing();
+    PassSampling sampling(boundTex, inputTex, count);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    DrawFrameOrFields();
+    FinishPass(count);
+    return 0;
 }
 
 }  // namespace tessaro

@@ -7,6 +7,7 @@
 #include "platform/Gl.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
@@ -43,7 +44,8 @@ enum class Source {
     Selector,    // 0 frame, 1 field 1, 2 field 2
     FloatField,  // float record field(s), times scale
     IntField,    // int32 record field(s): as int for Int uniforms, times scale for float ones
-    Computed,    // written by the effect's SetExtraUniforms; the table only looks it up
+    DoubleField, // one 64-bit float record field, rounded to float, times scale
+    Computed,    // written by the effect in SetExtraUniforms; the table only names it
 };
 
 struct Uniform {
@@ -65,18 +67,24 @@ constexpr Uniform IntUniform(const char* name, std::size_t offset) {
 constexpr Uniform IntAsFloatUniform(const char* name, std::size_t offset, float scale = 1.0f) {
     return {name, GlslType::Float, Source::IntField, offset, scale};
 }
-constexpr Uniform ComputedUniform(const char* name, GlslType type = GlslType::Float) {
-    return {name, type, Source::Computed};
-}
 constexpr Uniform VecUniform(const char* name, GlslType type, Source source, std::size_t offset,
                              float scale = 1.0f) {
     return {name, type, source, offset, scale};
 }
 
+constexpr Uniform DoubleUniform(const char* name, std::size_t offset, float scale = 1.0f) {
+    return {name, GlslType::Float, Source::DoubleField, offset, scale};
+}
+// A uniform whose value depends on the pass (sizes, field shapes): its location is looked up with
+// the table's, its value is the effect's to write with the call matching `type`.
+constexpr Uniform ComputedUniform(const char* name, GlslType type = GlslType::Float) {
+    return {name, type, Source::Computed};
+}
+
 struct EffectDesc {
     int fragmentId = 0;
     int vertexId = 0;
-    std::span<const Uniform> uniforms;
+    std::span<const Uniform> uniforms = {};
     bool useMipmaps = false;
     bool extraInputs = false;
 };
@@ -150,7 +158,15 @@ public:
 protected:
     // The default pass: clear, program (or fixed-function texturing), mipmaps of unit 0, quad(s).
     int RenderDefault();
+    // The halves of RenderDefault around its drawing, for passes that draw differently:
+    // BeginDefaultPass binds the target and sets the pass state up to the mipmaps of unit 0 and
+    // the white colour; EndDefaultPass unbinds the texture, ends the program state and waits.
+    void BeginDefaultPass();
+    void EndDefaultPass();
     int DrawFrameOrFields();
+    // One pass over the whole target, the two fields side by side graded as one picture: the
+    // uniform table with selector 0, a viewport of the target's size, one quad.
+    int RenderWholeTarget();
     // The same frame and field rule with geometry of the effect's own in place of the plain quad.
     int DrawFrameOrFields(void (*draw)());
     int DrawFrameOrFieldsSplitUV();
@@ -158,21 +174,50 @@ protected:
     void SetupPass(int field);
     // Effects with computed uniforms add them here; called by SetupPass after the table.
     virtual void SetExtraUniforms(int field);
+    // The draws of the default pass (DrawFrameOrFields); an effect that places its quad
+    // differently replaces it.
+    virtual int DrawPasses();
     GLint Location(std::size_t uniformIndex) const;
+    // glUniform1f / glUniform1i on a uniform of the table, skipped when the program lacks it.
+    void SetFloat(std::size_t uniformIndex, float value) const;
+    void SetInt(std::size_t uniformIndex, int value) const;
     int ReleaseProgram();
     int ReleaseBuffers();
     void BindTarget(RenderTarget* target);
     void SwapTarget();
     void BeginTargetPass();  // pCurTarget (or targets[0]) bound and remembered as the last target
-    // The default pass in two halves, for effects with passes of their own: BeginPass binds the
-    // target, resets blending, depth, matrices and colour, clears, takes the program and builds
-    // the mipmaps of unit 0; EndPass unbinds unit 0's texture, leaves the program state, glFinish.
-    void BeginPass();
-    void EndPass();
     // Ping-pong: the next pass draws into the other target and reads the last one on unit 0.
     void NextPingPongPass();
+    // For pass chains that write both targets and read the source again later: when the source
+    // bound on unit 0 is this instance's own previous result, it is copied into the input texture
+    // and bound from there, so no pass overwrites it.
+    void CopySourceOutOfTargets();
     void DeleteTarget(RenderTarget* target);
     static void DrawQuad(float s0, float s1);
+    // The fine mesh of the geometry effects: 100 × 60 quads over (-1, -1)..(1, 1), s from s0 to
+    // s1, t from 0 to 1, the running coordinates advanced by single-precision steps.
+    static void DrawMesh(float s0, float s1);
+    // Binds the current target, remembers it as the last one and clears colour and depth to 0;
+    // -1 when there is no target.
+    int ClearColorAndDepth();
+
+    // Sampling state of `texture`, bound on the active unit, kept by a pass that re-filters a
+    // texture it may have borrowed from a producer (for its own input textures nothing is kept).
+    struct SamplingState {
+        GLuint texture = 0;
+        GLint minFilter = 0;
+        GLint magFilter = 0;
+        GLfloat anisotropy = 0.0f;
+    };
+    SamplingState SaveSampling(GLuint texture) const;
+    static void RestoreSampling(const SamplingState& state);
+    // Gives the bound texture the driver's largest anisotropy (when it reports one above 0), or
+    // none. A picture drawn without distortion takes none: some drivers' anisotropic sampling
+    // ignores the magnification filter and would blur it.
+    static void SetAnisotropy(bool useMax);
+    // Undoes UseProgramOrTexturing: unbinds the texture of the active unit and switches the
+    // program state off again.
+    static void EndProgram();
 
     int FrameWidth() const { return output.iWidth; }
     int FrameHeight() const { return output.iHeight; }
@@ -238,9 +283,47 @@ private:
     RenderTarget retired[2];
     Shape pboShape;
     int uploadCount = 0;
+
+protected:
+    // For passes of their own: make the program current (fixed-function texturing of unit 0
+    // without one), and afterwards unbind units count-1..0, leave the program state and wait.
+    void UseProgramOrTexturing();
+    void FinishPass(int count);
+    // The default pass without mipmaps: units 0..count-1 sampled nearest, one quad per frame or
+    // field over a cleared target, blending (source alpha over) when asked. -1 without targets.
+    int RenderNearest(int count, bool blend);
 };
 
 // Resets a record to the engine's empty picture: all zero, aspect 16 : 9.
 void ResetRecord(GpuCpuBuffer* record);
+
+// Nearest filtering on texture units 0..count-1 for one pass. A texture that is not the instance's
+// own (a producer's target) gets its previous sampling state back when the guard ends; unit 0 is
+// active afterwards. No anisotropy is set: with nearest sampling it means nothing, and llvmpipe
+// then blends the texels at the picture's edges.
+class PassSampling {
+public:
+    PassSampling(const GLuint* bound, const GLuint* owned, int count);
+    ~PassSampling();
+    PassSampling(const PassSampling&) = delete;
+    PassSampling& operator=(const PassSampling&) = delete;
+
+private:
+    struct Saved {
+        GLuint texture = 0;
+        GLint minFilter = 0;
+        GLint magFilter = 0;
+    };
+    Saved saved[3];
+    int count = 0;
+};
+
+// Points the sampler uniforms names[i] at texture unit i; the program must be linked (0 does nothing).
+void SetSamplerUnits(GLuint program, std::initializer_list<const char*> names);
+
+// A pair of record values bound for single-precision matrices: non-finite ones become `neutral`,
+// finite ones are held within ±1e6, beyond which a geometry effect's picture is far outside the
+// view (or the view inside it) and the matrices still stay finite.
+void SanitizePair(double (&pair)[2], double neutral);
 
 }  // namespace tessaro

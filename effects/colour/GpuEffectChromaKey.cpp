@@ -34,38 +34,34 @@ float Byte(std::int32_t packed, int shift) {
     return static_cast<float>((static_cast<std::uint32_t>(packed) >> shift) & 0xFFu) / 255.0f;
 }
 
-void SetFloat(GLint location, double value) {
-    if (location != -1) glUniform1f(location, static_cast<float>(value));
-}
-
 }  // namespace
 
 GpuEffectChromaKey::GpuEffectChromaKey() : GpuEffectBase(kDesc, &params, sizeof params) {}
 
 void GpuEffectChromaKey::SetExtraUniforms(int) {
-    SetFloat(Location(kColR), Byte(params.valKeyColor, 0));
-    SetFloat(Location(kColG), Byte(params.valKeyColor, 8));
-    SetFloat(Location(kColB), Byte(params.valKeyColor, 16));
-    SetFloat(Location(kColWR), Byte(params.valKeyWeights, 0));
-    SetFloat(Location(kColWG), Byte(params.valKeyWeights, 8));
-    SetFloat(Location(kColWB), Byte(params.valKeyWeights, 16));
-    SetFloat(Location(kChroma), params.iChroma / 100.0 + 1.0);
-    SetFloat(Location(kLevelA), params.iLevelA / 100.0 + 1.0);
-    SetFloat(Location(kRange), params.iRange / 100.0 * 5.0 + double{0.0001f});
+    SetFloat(kColR, Byte(params.valKeyColor, 0));
+    SetFloat(kColG, Byte(params.valKeyColor, 8));
+    SetFloat(kColB, Byte(params.valKeyColor, 16));
+    SetFloat(kColWR, Byte(params.valKeyWeights, 0));
+    SetFloat(kColWG, Byte(params.valKeyWeights, 8));
+    SetFloat(kColWB, Byte(params.valKeyWeights, 16));
+    SetFloat(kChroma, static_cast<float>(params.iChroma / 100.0 + 1.0));
+    SetFloat(kLevelA, static_cast<float>(params.iLevelA / 100.0 + 1.0));
+    SetFloat(kRange, static_cast<float>(params.iRange / 100.0 * 5.0 + double{0.0001f}));
 }
 
 int GpuEffectChromaKey::Render() {
-    BeginPass();
-    SetFloat(Location(kStep), 0.0);
+    BeginDefaultPass();
+    SetFloat(kStep, 0.0f);
     DrawFrameOrFields();
     if (params.isSpillSuppress != 0) {
         // The edge pass reads the key just drawn; pCurTarget stays switched, so consecutive calls
         // alternate between the two targets.
         NextPingPongPass();
-        SetFloat(Location(kStep), 1.0);
+        SetFloat(kStep, 1.0f);
         DrawFrameOrFields();
     }
-    EndPass();
+    EndDefaultPass();
     return 0;
 }
 

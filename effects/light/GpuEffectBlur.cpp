@@ -28,10 +28,6 @@ constexpr float kMax = std::numeric_limits<float>::max();
 // A value the rasteriser and the shader can take: infinities become the largest finite value.
 float Finite(double v) { return static_cast<float>(std::clamp<double>(v, -kMax, kMax)); }
 
-void SetFloat(GLint location, float value) {
-    if (location != -1) glUniform1f(location, value);
-}
-
 // Nine tiles covering -3..3: the centre one shows the picture, the outer ones (read with repeat
 // wrapping) its mirror images about each edge, so a shrunk picture keeps mirrored borders.
 void DrawTileGrid() {
@@ -69,38 +65,37 @@ int GpuEffectBlur::SetParams(const void* record) {
     return 0;
 }
 
-void GpuEffectBlur::SetExtraUniforms(int) { SetFloat(Location(kBlurVal), params.dblBlurVal); }
+void GpuEffectBlur::SetExtraUniforms(int) { SetFloat(kBlurVal, params.dblBlurVal); }
 
 void GpuEffectBlur::SetPass(float type, float scaleX, float scaleY) {
-    SetFloat(Location(kType), type);
-    SetFloat(Location(kScaleX), scaleX);
-    SetFloat(Location(kScaleY), scaleY);
+    SetFloat(kType, type);
+    SetFloat(kScaleX, scaleX);
+    SetFloat(kScaleY, scaleY);
 }
 
 void GpuEffectBlur::SetTaps(int n) {
-    for (std::size_t i : {kSamplesX, kSamplesY}) {
-        if (Location(i) != -1) glUniform1i(Location(i), n);
-    }
+    SetInt(kSamplesX, n);
+    SetInt(kSamplesY, n);
 }
 
 int GpuEffectBlur::Render() {
     // The source's mipmaps are rebuilt here for every type: the Gaussian's biased taps read them.
-    BeginPass();
+    BeginDefaultPass();
     if (params.iBlurType != 2.0f) {
-        SetFloat(Location(kPar1), params.dblPar1);
-        SetFloat(Location(kPar2), params.dblPar2);
+        SetFloat(kPar1, params.dblPar1);
+        SetFloat(kPar2, params.dblPar2);
         // The radial blur also enlarges the picture about the centre of the viewport.
         const float scale = params.iBlurType == 1.0f ? Finite(1.0 + params.dblBlurVal / 200.0) : 1.0f;
         SetPass(params.iBlurType, scale, scale);
         DrawFrameOrFields();
-        EndPass();
+        EndDefaultPass();
         return 0;
     }
 
     const double a4 = params.dblPar1, a5 = params.dblPar2;
     const double sx = 1.0 - a4 / 110.0, sy = 1.0 - a5 / 110.0;
-    SetFloat(Location(kPar1), static_cast<float>(std::max(a4, 0.0001)));
-    SetFloat(Location(kPar2), static_cast<float>(std::max(a5, 0.0001)));
+    SetFloat(kPar1, static_cast<float>(std::max(a4, 0.0001)));
+    SetFloat(kPar2, static_cast<float>(std::max(a5, 0.0001)));
     const int quality = params.iBlurQual == 0.0f ? 0 : params.iBlurQual == 1.0f ? 1 : 2;
     const int shrinkTaps[3] = {5, 9, 11};
     const int blurTaps[3] = {9, 13, 15};
@@ -130,7 +125,7 @@ int GpuEffectBlur::Render() {
     SetTaps(9);
     SetPass(2.0f, 1.0f, 1.0f);
     DrawFrameOrFields();
-    EndPass();
+    EndDefaultPass();
     return 0;
 }
 

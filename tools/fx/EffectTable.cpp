@@ -44,6 +44,8 @@ void SetField(const Field& field, double value, unsigned char* record) {
     } else if (field.type == FieldType::Float) {
         const float v = static_cast<float>(value);
         std::memcpy(record + field.offset, &v, sizeof v);
+    } else if (field.type == FieldType::Byte) {
+        record[field.offset] = static_cast<unsigned char>(std::clamp<long>(std::lround(value), 0, 255));
     } else {
         const auto v = static_cast<std::int32_t>(std::lround(value));
         std::memcpy(record + field.offset, &v, sizeof v);
@@ -61,6 +63,7 @@ double GetField(const Field& field, const unsigned char* record) {
         std::memcpy(&v, record + field.offset, sizeof v);
         return v;
     }
+    if (field.type == FieldType::Byte) return record[field.offset];
     std::int32_t v;
     std::memcpy(&v, record + field.offset, sizeof v);
     return v;

@@ -13,7 +13,7 @@
 
 namespace tessaro::fx {
 
-enum class FieldType { Float, Int, Double };
+enum class FieldType { Float, Int, Byte, Double };  // Byte: an unsigned 8-bit field; Double: 64-bit
 
 struct Field {
     const char* name;
@@ -65,5 +65,7 @@ struct Registration {
     ::tessaro::fx::Field { #name, ::tessaro::fx::FieldType::Float, offsetof(Record, name), neutral, __VA_ARGS__ }
 #define TESSARO_FX_INT(Record, name, neutral, ...) \
     ::tessaro::fx::Field { #name, ::tessaro::fx::FieldType::Int, offsetof(Record, name), neutral, __VA_ARGS__ }
+#define TESSARO_FX_BYTE(Record, name, neutral, ...) \
+    ::tessaro::fx::Field { #name, ::tessaro::fx::FieldType::Byte, offsetof(Record, name), neutral, __VA_ARGS__ }
 #define TESSARO_FX_DOUBLE(Record, name, neutral, ...) \
     ::tessaro::fx::Field { #name, ::tessaro::fx::FieldType::Double, offsetof(Record, name), neutral, __VA_ARGS__ }

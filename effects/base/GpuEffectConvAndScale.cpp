@@ -1,0 +1,203 @@
+#include "effects/base/GpuEffectConvAndScale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+#include "kernel/EffectRegistry.h"
+
+namespace tessaro {
+namespace {
+
+using P = ConvertAndScaleParams;
+const Uniform kUniforms[] = {
+    SelectorUniform("fCurFrame"),
+    IntAsFloatUniform("iconvFlags", offsetof(P, iconvFlags)),
+    IntAsFloatUniform("iDeinterlaceOnField", offsetof(P, iDeinterlaceOnField)),
+    IntAsFloatUniform("isToClearAlpha", offsetof(P, isToClearAlpha)),
+};
+// Mipmapped input: the trilinear, anisotropic filtering is what scales.
+const EffectDesc kDesc{.fragmentId = 293, .vertexId = 294, .uniforms = kUniforms, .useMipmaps = true};
+
+// The sampling state of a texture we do not own, kept while the pass filters it like our own input.
+struct SavedSampling {
+    GLuint texture = 0;
+    GLint minFilter = GL_NEAREST;
+    GLint magFilter = GL_NEAREST;
+    GLfloat anisotropy = 1.0f;
+
+    void Save(GLuint t) {
+        texture = t;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+        glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
+    }
+    void Restore() const {
+        if (!texture) return;
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+};
+
+struct TexRect {
+    float s0 = 0.0f, s1 = 1.0f, t0 = 0.0f, t1 = 1.0f;
+};
+
+TexRect CropRect(const P& p) {
+    TexRect r;
+    if (p.iSrcWidth > 0 && p.iSrcHeight > 0 && p.iDstWidth > 0 && p.iDstHeight > 0) {
+        // Even rows keep the low 20 bits, rounded down to even.
+        const int y0 = p.isEvenRows ? p.iCropY0 & 0xFFFFE : p.iCropY0;
+        const int y1 = p.isEvenRows ? p.iCropY1 & 0xFFFFE : p.iCropY1;
+        const auto ratio = [](int n, int d) { return static_cast<float>(static_cast<double>(n) / d); };
+        r.s0 = ratio(p.iCropX0, p.iSrcWidth);
+        r.s1 = ratio(p.iCropX1, p.iSrcWidth);
+        r.t0 = ratio(y0, p.iSrcHeight);
+        r.t1 = ratio(y1, p.iSrcHeight);
+    }
+    if (p.iYuy2) std::swap(r.t0, r.t1);
+    return r;
+}
+
+void DrawTexRect(const TexRect& r) {
+    glBegin(GL_QUADS);
+    glTexCoord2f(r.s0, r.t0);
+    glVertex2f(-1.0f, -1.0f);
+    glTexCoord2f(r.s1, r.t0);
+    glVertex2f(1.0f, -1.0f);
+    glTexCoord2f(r.s1, r.t1);
+    glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(r.s0, r.t1);
+    glVertex2f(-1.0f, 1.0f);
+    glEnd();
+}
+
+}  // namespace
+
+bool GpuEffectConvAndScale::IsPackedYuv(std::uint32_t fourcc) {
+    return fourcc == kFourCcUyvy || fourcc == kFourCcYuy2 || fourcc == kFourCcYvyu;
+}
+
+GpuEffectConvAndScale::GpuEffectConvAndScale() : GpuEffectBase(kDesc, &params, sizeof params) {
+    params.isToClearAlpha = 1;
+}
+
+int GpuEffectConvAndScale::SetPixelLayout(std::uint32_t fourcc) {
+    isLumaUpload = isYuy2 = isPackedYuv = 0;
+    if (!IsPackedYuv(fourcc)) return 0;
+    isPackedYuv = isLumaUpload = 1;
+    isYuy2 = fourcc == kFourCcYuy2 ? 1 : 0;
+    return 1;
+}
+
+int GpuEffectConvAndScale::UploadSource(GpuCpuBuffer* source) {
+    // Single-channel rows are w bytes long: unpadded, so that widths other than multiples of 4
+    // neither shear nor read past the host's rows.
+    if (isLumaUpload) glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const int status = UploadInput(source);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    return status;
+}
+
+// Texels of the source per target pixel, across and down, for the crop and rectangle of this
+// call (the same in frame and field passes).
+std::pair<float, float> GpuEffectConvAndScale::ScaleFactors() const {
+    const TexRect crop = CropRect(params);
+    const Viewport v = PassViewport(0);
+    const float lines = static_cast<float>(isPackedYuv ? inputs[0].iHeight / 2 : inputs[0].iHeight);
+    const float across = std::abs(crop.s1 - crop.s0) * static_cast<float>(inputs[0].iWidth);
+    const float down = std::abs(crop.t1 - crop.t0) * lines;
+    return {across / static_cast<float>(std::max(v.width, 1)), down / static_cast<float>(std::max(v.height, 1))};
+}
+
+// Anisotropic filtering takes as many probes as the footprint is longer than wide, up to the
+// driver's maximum: that ratio for a pass that shrinks the picture unequally, 1 otherwise. Some
+// drivers (llvmpipe) filter with a wider kernel whenever the limit is above 1, which would blur
+// unscaled and evenly scaled pictures; hardware takes one probe for them either way.
+float GpuEffectConvAndScale::PassAnisotropy() const {
+    GLfloat limit = 0.0f;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &limit);
+    const auto [across, down] = ScaleFactors();
+    const float longer = std::max(across, down);
+    const float shorter = std::min(across, down);
+    if (limit <= 1.0f || !(longer > 1.0f)) return 1.0f;
+    if (!(shorter > 0.0f)) return limit;
+    return std::clamp(longer / std::max(shorter, 1.0f), 1.0f, limit);
+}
+
+// A source on the GPU is a producer's target, sampled nearest without mipmaps; for this pass it is
+// filtered like our own input, so chained and unchained pictures scale alike, and gets its own
+// state back afterwards.
+int GpuEffectConvAndScale::Render() {
+    const GLuint texture = boundTex[0];
+    SavedSampling borrowed;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (texture != inputTex[0]) {
+        borrowed.Save(texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, PassAnisotropy());
+    const int status = RenderDefault();
+    borrowed.Restore();
+    return status;
+}
+
+GpuEffectConvAndScale::Viewport GpuEffectConvAndScale::PassViewport(int field) const {
+    const float w = static_cast<float>(FrameWidth());
+    const float h = static_cast<float>(FrameHeight());
+    const bool placed = params.iDstWidth > 0 && params.iDstHeight > 0;
+    const float scaleY = field == 0 ? 1.0f : 0.5f;
+    const float x0 = placed ? static_cast<float>(params.iDstX0) : 0.0f;
+    const float x1 = placed ? static_cast<float>(params.iDstX1) : w;
+    const float y0 = placed ? static_cast<float>(params.iDstY0) * scaleY : 0.0f;
+    const float y1 = placed ? static_cast<float>(params.iDstY1) * scaleY : h * scaleY;
+    const float left = field == 2 ? w + x0 : x0;
+    return {static_cast<int>(left), static_cast<int>(y0), static_cast<int>(x1 - x0),
+            static_cast<int>(y1 - y0)};
+}
+
+// An empty or reversed rectangle keeps the pass's default viewport and draws nothing.
+void GpuEffectConvAndScale::SetupPlaced(int field) {
+    SetupPass(field);
+    const Viewport v = PassViewport(field);
+    if (!v.Empty()) glViewport(v.x, v.y, v.width, v.height);
+}
+
+int GpuEffectConvAndScale::SetupFrame() {
+    SetupPlaced(0);
+    return 0;
+}
+int GpuEffectConvAndScale::SetupField1() {
+    SetupPlaced(1);
+    return 0;
+}
+int GpuEffectConvAndScale::SetupField2() {
+    SetupPlaced(2);
+    return 0;
+}
+
+int GpuEffectConvAndScale::DrawPasses() {
+    const TexRect crop = CropRect(params);
+    const auto pass = [&](int field) {
+        if (field == 0) SetupFrame();
+        else if (field == 1) SetupField1();
+        else SetupField2();
+        if (!PassViewport(field).Empty()) DrawTexRect(crop);
+    };
+    if (output.iGpuFieldMode == 0) {
+        pass(0);
+    } else {
+        pass(1);
+        pass(2);
+    }
+    return 0;
+}
+
+TESSARO_REGISTER_EFFECT(kEffectConvAndScale, GpuEffectConvAndScale)
+
+}  // namespace tessaro

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "effects/base/GpuEffectBase.h"
+#include "engine/params/BorderCropParams.h"
+
+namespace tessaro {
+
+// Transparent margins and a solid, fading or feathered border inside them.
+class GpuEffectBorderCrop : public GpuEffectBase {
+public:
+    GpuEffectBorderCrop();
+    int Init() override;
+
+private:
+    void SetExtraUniforms(int field) override;
+
+    BorderCropParams params{};
+    GLint colourLoc[3] = {-1, -1, -1};
+    GLint modeLoc = -1;
+};
+
+}  // namespace tessaro

@@ -1,0 +1,143 @@
+// Every effect of the table under bad input: each call gives its documented status, writes
+// nothing outside the host's buffers, and the engine still works for the next good call.
+#include "tests/support/EngineFixture.h"
+#include "tools/fx/EffectTable.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace tessaro::test {
+namespace {
+
+constexpr int kW = 16;
+constexpr int kH = 8;
+
+struct Call {
+    CTessaroEngine& engine;
+    const fx::Effect& effect;
+
+    int Run(GpuCpuBuffer* const* sources, int field, GpuCpuBuffer* dst, void* record) {
+        return effect.run(engine, sources, field, dst, record);
+    }
+};
+
+// A good call on the given engine, read back.
+Pixels GoodRun(CTessaroEngine& engine, const fx::Effect& effect) {
+    Picture s0(kW, kH), s1(kW, kH), s2(kW, kH), dst(kW, kH);
+    s0.Fill(Random(kW, kH, 1));
+    s1.Fill(Random(kW, kH, 2));
+    s2.Fill(Random(kW, kH, 3));
+    GpuCpuBuffer* sources[3] = {&s0.rec, &s1.rec, &s2.rec};
+    std::vector<unsigned char> record = fx::NeutralRecord(effect);
+    for (const fx::Setting& s : effect.gallery) {
+        if (const fx::Field* f = fx::FindField(effect, s.field)) fx::SetField(*f, s.value, record.data());
+    }
+    effect.run(engine, sources, 0, &dst.rec, record.data());
+    return dst.pixels;
+}
+
+class BadInput : public EngineTest, public ::testing::WithParamInterface<const fx::Effect*> {};
+
+TEST_P(BadInput, StatusesAndBuffers) {
+    const fx::Effect& effect = *GetParam();
+    Call call{engine, effect};
+    Picture s0(kW, kH), s1(kW, kH), s2(kW, kH);
+    s0.Fill(Random(kW, kH, 1));
+    s1.Fill(Random(kW, kH, 2));
+    s2.Fill(Random(kW, kH, 3));
+    GpuCpuBuffer* sources[3] = {&s0.rec, &s1.rec, &s2.rec};
+    std::vector<unsigned char> record = fx::NeutralRecord(effect);
+    int cases = 0;
+    // The mixer's methods draw nothing for a picture they cannot hold and still give 0.
+    const bool sequence = std::string_view(effect.name) == "mixer";
+    const auto refused = [&](int status) { return sequence ? status == 0 || status == -1 : status == -1; };
+
+    // Missing records.
+    {
+        Picture dst(kW, kH);
+        GpuCpuBuffer* none[3] = {nullptr, effect.sources > 1 ? &s1.rec : nullptr, effect.sources > 2 ? &s2.rec : nullptr};
+        EXPECT_TRUE(refused(call.Run(none, 0, &dst.rec, record.data()))) << "null first source";
+        EXPECT_EQ(-1, call.Run(sources, 0, nullptr, record.data())) << "null destination";
+        cases += 2;
+    }
+    // Shapes the GL cannot hold, on the destination and on the first source.
+    for (auto [w, h] : {std::pair{0, kH}, {kW, 0}, {-kW, kH}, {kW, -1}, {INT_MAX, 2}, {70000, 70000}}) {
+        Picture dst(kW, kH);
+        dst.rec.iWidth = w;
+        dst.rec.iHeight = h;
+        EXPECT_TRUE(refused(call.Run(sources, 0, &dst.rec, record.data()))) << w << "x" << h;
+        GpuCpuBuffer bad = s0.rec;
+        bad.iWidth = w;
+        bad.iHeight = h;
+        GpuCpuBuffer* badSources[3] = {&bad, &s1.rec, &s2.rec};
+        Picture good(kW, kH);
+        EXPECT_TRUE(refused(call.Run(badSources, 0, &good.rec, record.data()))) << "source " << w << "x" << h;
+        cases += 2;
+    }
+    // Destination memory smaller than the picture, or missing.
+    for (int size : {0, 7, kW * 4 + 3, -100}) {
+        Picture dst(kW, kH);
+        std::memset(dst.pixels.data(), 0xA5, dst.pixels.size());
+        dst.rec.iCpuSize = size;
+        call.Run(sources, 0, &dst.rec, record.data());
+        for (std::size_t i = static_cast<std::size_t>(std::max(size, 0)); i < dst.pixels.size(); ++i) {
+            ASSERT_EQ(0xA5, dst.pixels[i]) << "iCpuSize " << size << " byte " << i << " written";
+        }
+        ++cases;
+    }
+    {
+        Picture dst(kW, kH);
+        dst.rec.pPixels = nullptr;
+        const int status = call.Run(sources, 0, &dst.rec, record.data());
+        EXPECT_TRUE(status == 0 || status == -1) << status;
+        ++cases;
+    }
+    // Field arguments far out of the usual range.
+    for (int field : {INT_MIN, -1000, 1000, INT_MAX}) {
+        Picture dst(kW, kH);
+        const int status = call.Run(sources, field, &dst.rec, record.data());
+        EXPECT_GE(status, -1) << "field " << field;
+        ++cases;
+    }
+    // NaN and infinities in every float field; far out of range values in every int field.
+    for (const fx::Field& f : effect.fields) {
+        const double values[] = {std::numeric_limits<double>::quiet_NaN(), INFINITY, -INFINITY,
+                                 -1e6, 1e6, -1, 1e9};
+        for (double v : values) {
+            if (f.type == fx::FieldType::Int && std::isnan(v)) continue;
+            if (f.type == fx::FieldType::Int && std::isinf(v)) v = v > 0 ? INT_MAX : INT_MIN;
+            std::vector<unsigned char> bad = fx::NeutralRecord(effect);
+            fx::SetField(f, v, bad.data());
+            Picture dst(kW, kH);
+            const int status = call.Run(sources, 0, &dst.rec, bad.data());
+            EXPECT_GE(status, -1) << f.name << " = " << v;
+            ++cases;
+        }
+    }
+    EXPECT_EQ(0u, PendingGlError());
+    // The engine still gives the same picture as a fresh one.
+    const Pixels after = GoodRun(engine, effect);
+    CTessaroEngine fresh;
+    ASSERT_EQ(0, fresh.Gpu_InitEngine(0, 0, 0, nullptr));
+    ASSERT_EQ(0, fresh.SelectCurContext());
+    EXPECT_TRUE(PixelsNear(after, GoodRun(fresh, effect), kW, 0));
+    fresh.ReleaseCurContext();
+    fresh.Gpu_ReleaseEngine();
+    ASSERT_EQ(0, engine.SelectCurContext());
+    RecordProperty("cases", cases);
+}
+
+std::string Name(const ::testing::TestParamInfo<const fx::Effect*>& info) {
+    std::string n = info.param->name;
+    for (char& c : n) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEffect, BadInput, ::testing::ValuesIn(fx::Effects().begin(), fx::Effects().end()), Name);
+
+}  // namespace
+}  // namespace tessaro::test

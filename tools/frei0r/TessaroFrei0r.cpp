@@ -1,0 +1,176 @@
+// One frei0r plugin per effect, all built from this file: TESSARO_FREI0R_EFFECT names the row of
+// the effect table the plugin offers. Parameters are the record's fields, in the record's own
+// units. One-source effects are filters; two- and three-source effects are mixers.
+#include "tools/fx/EffectTable.h"
+
+// The header declares the plugin interface without C linkage of its own.
+extern "C" {
+#include <frei0r.h>
+}
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tessaro::fx::Effect;
+
+const Effect* ThisEffect() {
+    static const Effect* effect = tessaro::fx::FindEffect(TESSARO_FREI0R_EFFECT);
+    return effect;
+}
+
+const std::string& PluginName() {
+    static const std::string name = std::string("tessaro-") + TESSARO_FREI0R_EFFECT;
+    return name;
+}
+
+struct Frame {
+    std::vector<unsigned char> pixels;
+    GpuCpuBuffer rec{};
+};
+
+// frei0r frames are RGBA in memory; the record entry points take B, G, R, A and read back
+// R, G, B, A, so the sources are swapped once on the way in and the result needs nothing.
+void SwapIntoBgra(const std::uint32_t* rgba, Frame* frame) {
+    const auto* in = reinterpret_cast<const unsigned char*>(rgba);
+    unsigned char* out = frame->pixels.data();
+    for (std::size_t i = 0; i < frame->pixels.size(); i += 4) {
+        out[i] = in[i + 2];
+        out[i + 1] = in[i + 1];
+        out[i + 2] = in[i];
+        out[i + 3] = in[i + 3];
+    }
+    ++frame->rec.iVersion;
+    frame->rec.iCpuVersion = frame->rec.iVersion;
+    frame->rec.iUploadedVersion = frame->rec.iVersion - 1;
+}
+
+struct Instance {
+    Instance(unsigned w, unsigned h) : width(static_cast<int>(w)), height(static_cast<int>(h)) {
+        for (Frame& f : sources) Init(&f);
+        Init(&destination);
+        destination.rec.isReadBack = 1;
+        record = tessaro::fx::NeutralRecord(*ThisEffect());
+    }
+    void Init(Frame* f) const {
+        f->pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
+        f->rec.fAspectX = 16.0f;
+        f->rec.fAspectY = 9.0f;
+        f->rec.iMemMode = 10;
+        f->rec.iWidth = width;
+        f->rec.iHeight = height;
+        f->rec.pPixels = f->pixels.data();
+        f->rec.iCpuSize = static_cast<std::int32_t>(f->pixels.size());
+        f->rec.iUploadedVersion = -1;
+    }
+
+    int width;
+    int height;
+    CTessaroEngine engine;
+    bool ready = false;
+    Frame sources[3];
+    Frame destination;
+    std::vector<unsigned char> record;
+};
+
+void Update(f0r_instance_t handle, const std::uint32_t* const* inputs, std::uint32_t* output) {
+    auto* self = static_cast<Instance*>(handle);
+    const Effect& effect = *ThisEffect();
+    const std::size_t bytes = self->destination.pixels.size();
+    GpuCpuBuffer* sources[3] = {};
+    for (int i = 0; i < effect.sources; ++i) {
+        if (inputs[i]) SwapIntoBgra(inputs[i], &self->sources[i]);
+        sources[i] = &self->sources[i].rec;
+    }
+    // Hosts may call from any thread: the engine's context is current only during the update.
+    if (self->ready && self->engine.SelectCurContext() == 0) {
+        effect.run(self->engine, sources, 0, &self->destination.rec, self->record.data());
+        self->engine.ReleaseCurContext();
+        std::memcpy(output, self->destination.pixels.data(), bytes);
+    } else if (inputs[0]) {
+        std::memcpy(output, inputs[0], bytes);
+    }
+}
+
+}  // namespace
+
+#pragma GCC visibility push(default)
+extern "C" {
+
+int f0r_init() { return ThisEffect() ? 1 : 0; }
+
+void f0r_deinit() {}
+
+void f0r_get_plugin_info(f0r_plugin_info_t* info) {
+    const Effect* effect = ThisEffect();
+    info->name = PluginName().c_str();
+    info->author = "TessaroEngine";
+    info->plugin_type = !effect || effect->sources == 1 ? F0R_PLUGIN_TYPE_FILTER
+                        : effect->sources == 2          ? F0R_PLUGIN_TYPE_MIXER2
+                                                        : F0R_PLUGIN_TYPE_MIXER3;
+    info->color_model = F0R_COLOR_MODEL_RGBA8888;
+    info->frei0r_version = FREI0R_MAJOR_VERSION;
+    info->major_version = 1;
+    info->minor_version = 0;
+    info->num_params = effect ? static_cast<int>(effect->fields.size()) : 0;
+    info->explanation = effect ? effect->summary : "";
+}
+
+void f0r_get_param_info(f0r_param_info_t* info, int index) {
+    const Effect* effect = ThisEffect();
+    if (!effect || index < 0 || index >= static_cast<int>(effect->fields.size())) return;
+    const tessaro::fx::Field& field = effect->fields[static_cast<std::size_t>(index)];
+    info->name = field.name;
+    info->type = F0R_PARAM_DOUBLE;
+    info->explanation = field.help;
+}
+
+f0r_instance_t f0r_construct(unsigned int width, unsigned int height) {
+    if (width == 0 || height == 0 || width > 16384 || height > 16384) return nullptr;
+    auto instance = std::make_unique<Instance>(width, height);
+    instance->ready = instance->engine.Gpu_InitEngine(0, 0, 0, nullptr) == 0;
+    instance->engine.ReleaseCurContext();
+    return instance.release();
+}
+
+void f0r_destruct(f0r_instance_t handle) {
+    auto* self = static_cast<Instance*>(handle);
+    if (self && self->ready && self->engine.SelectCurContext() == 0) {
+        self->engine.Gpu_ReleaseEngine();
+    }
+    delete self;
+}
+
+void f0r_set_param_value(f0r_instance_t handle, f0r_param_t param, int index) {
+    auto* self = static_cast<Instance*>(handle);
+    const Effect* effect = ThisEffect();
+    if (!self || !param || index < 0 || index >= static_cast<int>(effect->fields.size())) return;
+    tessaro::fx::SetField(effect->fields[static_cast<std::size_t>(index)],
+                          *static_cast<f0r_param_double*>(param), self->record.data());
+}
+
+void f0r_get_param_value(f0r_instance_t handle, f0r_param_t param, int index) {
+    auto* self = static_cast<Instance*>(handle);
+    const Effect* effect = ThisEffect();
+    if (!self || !param || index < 0 || index >= static_cast<int>(effect->fields.size())) return;
+    *static_cast<f0r_param_double*>(param) =
+        tessaro::fx::GetField(effect->fields[static_cast<std::size_t>(index)], self->record.data());
+}
+
+void f0r_update(f0r_instance_t handle, double, const std::uint32_t* in, std::uint32_t* out) {
+    const std::uint32_t* inputs[3] = {in, nullptr, nullptr};
+    Update(handle, inputs, out);
+}
+
+void f0r_update2(f0r_instance_t handle, double, const std::uint32_t* in1, const std::uint32_t* in2,
+                 const std::uint32_t* in3, std::uint32_t* out) {
+    const std::uint32_t* inputs[3] = {in1, in2, in3};
+    Update(handle, inputs, out);
+}
+
+}  // extern "C"
+#pragma GCC visibility pop

@@ -1,0 +1,188 @@
+#include "tools/fx/Chain.h"
+
+#include "tools/fx/Error.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <sstream>
+
+namespace tessaro::fx {
+namespace {
+
+std::string FieldNames(const Effect& effect) {
+    std::string names;
+    for (const Field& f : effect.fields) names += (names.empty() ? "" : ", ") + std::string(f.name);
+    return names.empty() ? "none" : names;
+}
+
+std::string Number(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+bool ParseWhole(std::string_view text, double* out) {
+    bool negative = false;
+    std::string_view digits = text;
+    if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) {
+        negative = digits[0] == '-';
+        digits.remove_prefix(1);
+    }
+    int base = 10;
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        base = 16;
+        digits.remove_prefix(2);
+    }
+    if (digits.empty() || !std::isalnum(static_cast<unsigned char>(digits[0]))) return false;
+    std::uint64_t v = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v, base);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return false;
+    *out = negative ? -static_cast<double>(v) : static_cast<double>(v);
+    return true;
+}
+
+}  // namespace
+
+double ParseValue(const Field& field, std::string_view text) {
+    std::string quoted(1, '"');
+    quoted.append(text).push_back('"');
+    double value = 0.0;
+    if (field.type == FieldType::Int) {
+        // Whole numbers only, decimal or 0x hexadecimal (packed colours).
+        if (!ParseWhole(text, &value)) throw BadInput(std::string(field.name) + ": " + quoted + " is not a whole number");
+        if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::uint32_t>::max()) {
+            throw BadInput(std::string(field.name) + ": " + quoted + " does not fit in 32 bits");
+        }
+        // 0x80000000 and above are the bit patterns of negative int32 values.
+        if (value > std::numeric_limits<std::int32_t>::max()) value -= 4294967296.0;
+    } else {
+        const char* end = text.data() + text.size();
+        const auto [stop, ec] = std::from_chars(text.data(), end, value);
+        if (text.empty() || ec != std::errc() || stop != end || !std::isfinite(value) ||
+            std::fabs(value) > std::numeric_limits<float>::max()) {
+            throw BadInput(std::string(field.name) + ": " + quoted + " is not a number");
+        }
+    }
+    if ((!std::isnan(field.min) && value < field.min) || (!std::isnan(field.max) && value > field.max)) {
+        throw BadInput(std::string(field.name) + ": " + quoted + " is outside its range " + Number(field.min) +
+                       " to " + Number(field.max));
+    }
+    return value;
+}
+
+void ApplySetting(const Effect& effect, std::string_view assignment, unsigned char* record) {
+    const std::size_t eq = assignment.find('=');
+    if (eq == std::string_view::npos || eq == 0) {
+        throw BadInput("--set " + std::string(assignment) + ": expected FIELD=VALUE");
+    }
+    const std::string_view name = assignment.substr(0, eq);
+    const Field* field = FindField(effect, name);
+    if (!field) {
+        throw BadInput("effect " + std::string(effect.name) + " has no field " + std::string(name) +
+                       " (its fields: " + FieldNames(effect) + ")");
+    }
+    SetField(*field, ParseValue(*field, assignment.substr(eq + 1)), record);
+}
+
+const Effect& EffectNamed(std::string_view name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    const Effect* effect = FindEffect(lower);
+    if (!effect) throw BadInput("unknown effect " + std::string(name) + " (tessaro-fx list shows them all)");
+    return *effect;
+}
+
+Step MakeStep(const StepSpec& spec) {
+    Step step;
+    step.effect = &EffectNamed(spec.effect);
+    const Effect& e = *step.effect;
+    step.record = NeutralRecord(e);
+    for (const std::string& s : spec.settings) ApplySetting(e, s, step.record.data());
+    static const char* const kOptions[2] = {"--second", "--third"};
+    for (int i = 0; i < 2; ++i) {
+        const bool wanted = e.sources > i + 1;
+        const std::string& file = spec.extraFiles[static_cast<std::size_t>(i)];
+        if (wanted && file.empty()) {
+            throw BadInput("effect " + std::string(e.name) + " takes " + std::to_string(e.sources) +
+                           " pictures: give " + kOptions[i] + " FILE");
+        }
+        if (!wanted && !file.empty()) {
+            throw BadInput("effect " + std::string(e.name) + " takes " + std::to_string(e.sources) +
+                           (e.sources == 1 ? " picture" : " pictures") + "; " + kOptions[i] + " is not used");
+        }
+        if (wanted) {
+            Image& image = step.extra[static_cast<std::size_t>(i)];
+            image = ReadPng(file);
+            SwapRedBlue(image.pixels.data(), image.pixels.size() / 4);
+        }
+    }
+    return step;
+}
+
+GpuCpuBuffer MemoryRecord(int width, int height, std::uint8_t* pixels) {
+    GpuCpuBuffer r{};
+    r.iMemMode = 10;
+    r.iWidth = width;
+    r.iHeight = height;
+    r.fAspectX = 16.0f;
+    r.fAspectY = 9.0f;
+    r.iCpuSize = static_cast<std::int32_t>(std::int64_t{width} * height * 4);
+    r.isReadBack = 1;
+    MarkNewContent(&r, pixels);
+    return r;
+}
+
+void MarkNewContent(GpuCpuBuffer* record, std::uint8_t* pixels) {
+    record->pPixels = pixels;
+    ++record->iVersion;
+    record->iCpuVersion = record->iVersion;
+    record->iUploadedVersion = record->iVersion - 1;
+}
+
+Chain::Chain(CTessaroEngine& engine, std::vector<Step> steps, int width, int height, bool fields)
+    : engine_(engine),
+      steps_(std::move(steps)),
+      width_(width),
+      height_(height),
+      fieldLayout_(fields ? 1 : 0),
+      source_(MemoryRecord(width, height, nullptr)),
+      result_(MemoryRecord(width, height, nullptr)) {
+    between_.resize(steps_.empty() ? 0 : steps_.size() - 1, source_);
+    for (GpuCpuBuffer& r : between_) {
+        r.iCpuSize = 0;
+        r.isReadBack = 0;  // published: the next effect samples it where it is
+    }
+    for (Step& s : steps_) {
+        std::array<GpuCpuBuffer, 2> records{};
+        for (std::size_t i = 0; i < 2; ++i) {
+            Image& image = s.extra[i];
+            if (!image.pixels.empty()) records[i] = MemoryRecord(image.width, image.height, image.pixels.data());
+        }
+        extra_.push_back(records);
+    }
+}
+
+void Chain::Run(std::uint8_t* frame, std::uint8_t* out) {
+    MarkNewContent(&source_, frame);
+    result_.pPixels = out;
+    GpuCpuBuffer* input = &source_;
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+        Step& step = steps_[i];
+        GpuCpuBuffer* destination = i + 1 < steps_.size() ? &between_[i] : &result_;
+        GpuCpuBuffer* const sources[3] = {input, &extra_[i][0], &extra_[i][1]};
+        const int status = step.effect->run(engine_, sources, fieldLayout_, destination, step.record.data());
+        if (status != 0) {
+            throw Error(kExitFailed, "effect " + std::string(step.effect->name) + " failed (status " +
+                                         std::to_string(status) +
+                                         (status == -1 ? ": the library does not offer it or refused the pictures)"
+                                                       : ": GL errors while reading back)"));
+        }
+        input = destination;
+    }
+}
+
+}  // namespace tessaro::fx

@@ -1,0 +1,254 @@
+#include "tools/fx/Stream.h"
+
+#include "tools/fx/Error.h"
+#include "tools/fx/OutputFile.h"
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+
+namespace tessaro::fx {
+namespace {
+
+// Frames in flight per direction: one being transferred, one being rendered, one spare.
+constexpr int kSlots = 3;
+
+// Buffer indices handed from one thread to another, first in first out.
+class SlotQueue {
+public:
+    void Push(int slot) {
+        {
+            std::lock_guard lock(mutex_);
+            ring_[(head_ + count_) % kSlots] = slot;
+            ++count_;
+        }
+        ready_.notify_one();
+    }
+    // False once cancelled, or once closed and drained.
+    bool Pop(int* slot) {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] { return cancelled_ || closed_ || count_ > 0; });
+        if (cancelled_ || count_ == 0) return false;
+        *slot = ring_[head_];
+        head_ = (head_ + 1) % kSlots;
+        --count_;
+        return true;
+    }
+    void Close() { Set(&closed_); }
+    void Cancel() { Set(&cancelled_); }
+
+private:
+    void Set(bool* flag) {
+        {
+            std::lock_guard lock(mutex_);
+            *flag = true;
+        }
+        ready_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::array<int, kSlots> ring_{};
+    int head_ = 0;
+    int count_ = 0;
+    bool closed_ = false;
+    bool cancelled_ = false;
+};
+
+class Progress {
+public:
+    Progress() : enabled_(isatty(STDERR_FILENO) == 1), start_(Clock::now()), last_(start_) {}
+    void Frame(long long frames) {
+        if (!enabled_) return;
+        const auto now = Clock::now();
+        if (now - last_ < std::chrono::milliseconds(500)) return;
+        last_ = now;
+        Print(frames, now);
+    }
+    void Done(long long frames) {
+        if (!enabled_) return;
+        Print(frames, Clock::now());
+        std::fputc('\n', stderr);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void Print(long long frames, Clock::time_point now) {
+        const double seconds = std::chrono::duration<double>(now - start_).count();
+        std::fprintf(stderr, "\rtessaro-fx: %lld frames, %.1f frames per second ", frames,
+                     seconds > 0 ? static_cast<double>(frames) / seconds : 0.0);
+        std::fflush(stderr);
+    }
+
+    bool enabled_;
+    Clock::time_point start_;
+    Clock::time_point last_;
+};
+
+class InputFd {
+public:
+    explicit InputFd(const std::string& path) : path_(path) {
+        if (path == "-") {
+            fd_ = STDIN_FILENO;
+            return;
+        }
+        fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) throw BadInput(path + ": " + std::strerror(errno));
+        owned_ = true;
+    }
+    ~InputFd() {
+        if (owned_) close(fd_);
+    }
+    InputFd(const InputFd&) = delete;
+    InputFd& operator=(const InputFd&) = delete;
+    int Fd() const { return fd_; }
+    const std::string& Name() const { return path_ == "-" ? kStdin : path_; }
+
+private:
+    static inline const std::string kStdin = "standard input";
+    std::string path_;
+    int fd_ = -1;
+    bool owned_ = false;
+};
+
+struct Pipe {
+    Pipe() {
+        if (pipe(fds) != 0) throw Error(kExitFailed, std::string("pipe: ") + std::strerror(errno));
+    }
+    ~Pipe() {
+        close(fds[0]);
+        close(fds[1]);
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    int fds[2] = {-1, -1};
+};
+
+// Shared by the three threads; each result field is written by one thread and read after joining.
+struct Pipeline {
+    std::size_t frameBytes = 0;
+    std::array<std::vector<std::uint8_t>, kSlots> in, out;
+    SlotQueue freeIn, filledIn, freeOut, filledOut;
+    Pipe wake;  // written to stop a reader waiting for input
+    std::size_t shortFrame = 0;  // bytes of an incomplete last frame
+    int readErrno = 0;
+    int writeErrno = 0;
+
+    void Cancel() {
+        const char byte = 0;
+        [[maybe_unused]] const ssize_t n = write(wake.fds[1], &byte, 1);
+        for (SlotQueue* q : {&freeIn, &filledIn, &freeOut, &filledOut}) q->Cancel();
+    }
+};
+
+void ReadFrames(Pipeline& p, int fd) {
+    int slot;
+    while (p.freeIn.Pop(&slot)) {
+        std::uint8_t* buffer = p.in[static_cast<std::size_t>(slot)].data();
+        std::size_t got = 0;
+        bool end = false;
+        while (got < p.frameBytes) {
+            pollfd fds[2] = {{fd, POLLIN, 0}, {p.wake.fds[0], POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                p.readErrno = errno;
+                end = true;
+                break;
+            }
+            if (fds[1].revents) return;
+            const ssize_t n = read(fd, buffer + got, p.frameBytes - got);
+            if (n < 0) {
+                if (errno == EINTR || errno == EAGAIN) continue;
+                p.readErrno = errno;
+                end = true;
+                break;
+            }
+            if (n == 0) {
+                end = true;
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        if (!end) {
+            p.filledIn.Push(slot);
+            continue;
+        }
+        if (!p.readErrno && got > 0) p.shortFrame = got;
+        break;
+    }
+    p.filledIn.Close();
+}
+
+void WriteFrames(Pipeline& p, int fd) {
+    int slot;
+    while (p.filledOut.Pop(&slot)) {
+        std::uint8_t* buffer = p.out[static_cast<std::size_t>(slot)].data();
+        // The read-back trades bytes 0 and 2; the stream carries BGRA like its input.
+        SwapRedBlue(buffer, p.frameBytes / 4);
+        if (!WriteAll(fd, buffer, p.frameBytes)) {
+            p.writeErrno = errno;
+            p.freeOut.Cancel();
+            return;
+        }
+        p.freeOut.Push(slot);
+    }
+}
+
+}  // namespace
+
+long long RunStream(Chain& chain, const std::string& input, const std::string& output) {
+    InputFd in(input);
+    OutputFile out(output);
+    Pipeline p;
+    p.frameBytes = static_cast<std::size_t>(chain.Width()) * static_cast<std::size_t>(chain.Height()) * 4;
+    for (int i = 0; i < kSlots; ++i) {
+        p.in[static_cast<std::size_t>(i)].resize(p.frameBytes);
+        p.out[static_cast<std::size_t>(i)].resize(p.frameBytes);
+        p.freeIn.Push(i);
+        p.freeOut.Push(i);
+    }
+    Progress progress;
+    long long frames = 0;
+    std::thread reader(ReadFrames, std::ref(p), in.Fd());
+    std::thread writer(WriteFrames, std::ref(p), out.Fd());
+    try {
+        int src, dst;
+        while (p.filledIn.Pop(&src) && p.freeOut.Pop(&dst)) {
+            chain.Run(p.in[static_cast<std::size_t>(src)].data(), p.out[static_cast<std::size_t>(dst)].data());
+            p.freeIn.Push(src);
+            p.filledOut.Push(dst);
+            progress.Frame(++frames);
+        }
+    } catch (...) {
+        p.Cancel();
+        reader.join();
+        writer.join();
+        throw;
+    }
+    p.filledOut.Close();
+    writer.join();
+    if (p.writeErrno) p.Cancel();
+    reader.join();
+    progress.Done(frames);
+    const std::string outName = out.IsStdout() ? "standard output" : output;
+    if (p.writeErrno) throw Error(kExitFailed, outName + ": " + std::strerror(p.writeErrno));
+    if (p.readErrno) throw Error(kExitFailed, in.Name() + ": " + std::strerror(p.readErrno));
+    if (p.shortFrame) {
+        throw BadInput(in.Name() + ": the last frame is short: " + std::to_string(p.shortFrame) + " of " +
+                       std::to_string(p.frameBytes) + " bytes (frames are " + std::to_string(chain.Width()) +
+                       " x " + std::to_string(chain.Height()) + " x 4 bytes, BGRA)");
+    }
+    out.Commit();
+    return frames;
+}
+
+}  // namespace tessaro::fx

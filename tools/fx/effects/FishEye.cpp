@@ -1,0 +1,23 @@
+#include "tools/fx/EffectTable.h"
+
+namespace tessaro::fx {
+namespace {
+
+// dblTime (64 bits) changes nothing in the picture and has no field here.
+using P = FishEyeParams;
+const Field kFields[] = {
+    TESSARO_FX_FLOAT(P, fAmount, 39.0, NAN, NAN,
+                     "lens: 39 none, above fish-eye (strongest at 103.9), below pincushion"),
+};
+const Setting kGallery[] = {{"fAmount", 90.0}};
+
+int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void* r) {
+    return e.GPU_FishEyeARGB(s[0], f, d, static_cast<P*>(r));
+}
+
+const Effect kEffect{"fisheye", "fish-eye or pincushion lens, opaque", 1, sizeof(P), kFields, Run,
+                     kGallery};
+const Registration kRegistration(kEffect);
+
+}  // namespace
+}  // namespace tessaro::fx

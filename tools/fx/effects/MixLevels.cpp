@@ -1,0 +1,62 @@
+#include "tools/fx/EffectTable.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tessaro::fx {
+namespace {
+
+// The layer mixer is a sequence of calls rather than one entry point: the sources are the layers,
+// bottom first. With isMultiView the destination receives the multi-view, the layers in cells
+// 0, 1, ... of the grid, instead of the composite.
+struct MixerRecord {
+    std::int32_t isAdditive;  // for the layers above the first
+    std::int32_t isMultiView;
+    std::int32_t iLayoutCells;
+    std::int32_t iSelType;  // border of the first layer's cell
+    std::int32_t valBackColor;
+};
+
+const Field kFields[] = {
+    TESSARO_FX_INT(MixerRecord, isAdditive, 0, 0, 1, "layers above the first are added instead of blended"),
+    TESSARO_FX_INT(MixerRecord, isMultiView, 0, 0, 1, "output the multi-view grid instead of the composite"),
+    TESSARO_FX_INT(MixerRecord, iLayoutCells, 4, 1, 9, "multi-view grid by number of cells"),
+    TESSARO_FX_INT(MixerRecord, iSelType, 0, 0, 2, "first cell's border: 0 none, 1 yellow, 2 red"),
+    TESSARO_FX_INT(MixerRecord, valBackColor, -16777216.0, NAN, NAN,
+                   "multi-view background, bytes B, G, R, A from the lowest"),
+};
+const Setting kGallery[] = {{"isMultiView", 1}, {"iLayoutCells", 4}, {"iSelType", 1}};
+
+int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void* r) {
+    if (!d || !r) return -1;
+    const auto& rec = *static_cast<MixerRecord*>(r);
+    GpuCpuBuffer main = *d;
+    std::vector<unsigned char> mainPixels;
+    if (rec.isMultiView) {
+        mainPixels.resize(static_cast<std::size_t>(d->iWidth) * d->iHeight * 4);
+        main.pPixels = mainPixels.data();
+        main.iCpuSize = static_cast<std::int32_t>(mainPixels.size());
+    }
+    MixLayersData data{};
+    data.pMainBuffer = rec.isMultiView ? &main : d;
+    data.pMultiViewBuffer = rec.isMultiView ? d : nullptr;
+    data.isMultiView = rec.isMultiView;
+    data.iLayoutCells = rec.iLayoutCells;
+    data.valBackColor = static_cast<std::uint32_t>(rec.valBackColor);
+    if (e.Mix_InitMixerLayers(&data, f) != 0 || e.Mix_BeginMixLayer(&data, f) != 0) return -1;
+    for (int i = 0; i < 2 && s[i]; ++i) {
+        data.pLayerBuffer = s[i];
+        data.iCellIndex = i;
+        data.isAdditive = i > 0 ? rec.isAdditive : 0;
+        data.iSelType = i == 0 ? rec.iSelType : 0;
+        e.Mix_AddMixLayer(&data);
+    }
+    return e.Mix_EndMixLayer(&data);
+}
+
+const Effect kEffect{"mixer", "layer mixer: composite or multi-view of the sources", 2,
+                     sizeof(MixerRecord), kFields, Run, kGallery};
+const Registration kRegistration(kEffect);
+
+}  // namespace
+}  // namespace tessaro::fx
