@@ -157,8 +157,9 @@ GpuEffectConvAndScale::Viewport GpuEffectConvAndScale::PassViewport(int field) c
     const float y0 = placed ? static_cast<float>(params.iDstY0) * scaleY : 0.0f;
     const float y1 = placed ? static_cast<float>(params.iDstY1) * scaleY : h * scaleY;
     const float left = field == 2 ? w + x0 : x0;
-    return {static_cast<int>(left), static_cast<int>(y0), static_cast<int>(x1 - x0),
-            static_cast<int>(y1 - y0)};
+    // Truncated as the viewport wants them; rectangles far beyond any target stay within int.
+    const auto truncate = [](float v) { return static_cast<int>(std::clamp(v, -1.0e9f, 1.0e9f)); };
+    return {truncate(left), truncate(y0), truncate(x1 - x0), truncate(y1 - y0)};
 }
 
 // An empty or reversed rectangle keeps the pass's default viewport and draws nothing.
@@ -181,7 +182,10 @@ int GpuEffectConvAndScale::SetupField2() {
     return 0;
 }
 
-int GpuEffectConvAndScale::DrawPasses() {
+int GpuEffectConvAndScale::DrawPasses() { return DrawCropQuad(); }
+
+// DrawFrameOrFields with the crop as the quad's texture rectangle.
+int GpuEffectConvAndScale::DrawCropQuad() {
     const TexRect crop = CropRect(params);
     const auto pass = [&](int field) {
         if (field == 0) SetupFrame();

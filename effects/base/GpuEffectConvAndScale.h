@@ -39,6 +39,7 @@ private:
         int x, y, width, height;
         bool Empty() const { return width <= 0 || height <= 0; }
     };
+    int DrawCropQuad();
     Viewport PassViewport(int field) const;
     std::pair<float, float> ScaleFactors() const;
     float PassAnisotropy() const;

@@ -38,6 +38,16 @@ const Field* FindField(const Effect& effect, std::string_view name) {
     return nullptr;
 }
 
+const char* TypeName(FieldType type) {
+    switch (type) {
+    case FieldType::Float: return "float";
+    case FieldType::Int: return "int";
+    case FieldType::Byte: return "byte";
+    case FieldType::Double: return "double";
+    }
+    return "?";
+}
+
 void SetField(const Field& field, double value, unsigned char* record) {
     if (field.type == FieldType::Double) {
         std::memcpy(record + field.offset, &value, sizeof value);

@@ -13,7 +13,7 @@
 
 namespace tessaro::fx {
 
-enum class FieldType { Float, Int, Byte, Double };  // Byte: an unsigned 8-bit field; Double: 64-bit
+enum class FieldType { Float, Int, Byte, Double };  // Byte: an unsigned 8-bit field
 
 struct Field {
     const char* name;
@@ -48,6 +48,8 @@ struct Effect {
 std::span<const Effect* const> Effects();
 const Effect* FindEffect(std::string_view name);
 const Field* FindField(const Effect& effect, std::string_view name);
+
+const char* TypeName(FieldType type);  // "float", "int", "byte", "double"
 
 // A record buffer filled with the neutral values of its fields.
 std::vector<unsigned char> NeutralRecord(const Effect& effect);
