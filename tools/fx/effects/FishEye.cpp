@@ -15,8 +15,12 @@ int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void*
     return e.GPU_FishEyeARGB(s[0], f, d, static_cast<P*>(r));
 }
 
+int RunImg(CTessaroEngine& e, unsigned char* s, tagPicProps* sp, int f, unsigned char* d, tagPicProps* dp, void* r) {
+    return e.Img_FishEyeARGB(s, sp, f, d, dp, static_cast<P*>(r));
+}
+
 const Effect kEffect{"fisheye", "fish-eye or pincushion lens, opaque", 1, sizeof(P), kFields, Run,
-                     kGallery};
+                     kGallery, RunImg};
 const Registration kRegistration(kEffect);
 
 }  // namespace

@@ -12,7 +12,11 @@ int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void*
     return e.GPU_GeomARGB(s[0], f, d, static_cast<P*>(r));
 }
 
-const Effect kEffect{"geom", "copies the source 1:1 in its own shape", 1, sizeof(P), kFields, Run, {}};
+int RunImg(CTessaroEngine& e, unsigned char* s, tagPicProps* sp, int f, unsigned char* d, tagPicProps* dp, void* r) {
+    return e.Img_GeomARGB(s, sp, f, d, dp, static_cast<P*>(r));
+}
+
+const Effect kEffect{"geom", "copies the source 1:1 in its own shape", 1, sizeof(P), kFields, Run, {}, RunImg};
 const Registration kRegistration(kEffect);
 
 }  // namespace
