@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -15,6 +16,11 @@ void ResetRecord(GpuCpuBuffer* record) {
     *record = GpuCpuBuffer{};
     record->fAspectX = 16.0f;
     record->fAspectY = 9.0f;
+}
+
+void SanitizePair(double (&pair)[2], double neutral) {
+    constexpr double kLimit = 1.0e6;
+    for (double& v : pair) v = std::isfinite(v) ? std::clamp(v, -kLimit, kLimit) : neutral;
 }
 
 Shape GpuShape(const GpuCpuBuffer& record, int fieldArg) {
@@ -795,6 +801,7 @@ int GpuEffectBase::DrawFrameOrFieldsSplitUV() {
 void GpuEffectBase::NextPingPongPass() {
     RenderTarget* const previous = pLastTarget ? pLastTarget : &targets[0];
     SwapTarget();
+    assert(pCurTarget != previous);
     BindTarget(pCurTarget);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, previous->colorTex);

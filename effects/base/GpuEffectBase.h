@@ -315,4 +315,9 @@ void ResetRecord(GpuCpuBuffer* record);
 // Points the sampler uniforms names[i] at texture unit i; the program must be linked (0 does nothing).
 void SetSamplerUnits(GLuint program, std::initializer_list<const char*> names);
 
+// A pair of record values bound for single-precision matrices: non-finite ones become `neutral`,
+// finite ones are held within ±1e6, beyond which a geometry effect's picture is far outside the
+// view (or the view inside it) and the matrices still stay finite.
+void SanitizePair(double (&pair)[2], double neutral);
+
 }  // namespace tessaro

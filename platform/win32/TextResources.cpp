@@ -3,8 +3,6 @@
 
 #include "platform/Platform.h"
 
-#include <algorithm>
-
 namespace tessaro::platform {
 namespace win32 {
 
@@ -53,7 +51,6 @@ std::vector<int> TextResourceIds() {
     if (const HMODULE module = win32::LibraryModule()) {
         EnumResourceNamesA(module, kType, AddId, reinterpret_cast<LONG_PTR>(&ids));
     }
-    std::sort(ids.begin(), ids.end());
     return ids;
 }
 
