@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -15,6 +16,11 @@ void ResetRecord(GpuCpuBuffer* record) {
     *record = GpuCpuBuffer{};
     record->fAspectX = 16.0f;
     record->fAspectY = 9.0f;
+}
+
+void SanitizePair(double (&pair)[2], double neutral) {
+    constexpr double kLimit = 1.0e6;
+    for (double& v : pair) v = std::isfinite(v) ? std::clamp(v, -kLimit, kLimit) : neutral;
 }
 
 Shape GpuShape(const GpuCpuBuffer& record, int fieldArg) {
@@ -795,6 +801,7 @@ int GpuEffectBase::DrawFrameOrFieldsSplitUV() {
 void GpuEffectBase::NextPingPongPass() {
     RenderTarget* const previous = pLastTarget ? pLastTarget : &targets[0];
     SwapTarget();
+    assert(pCurTarget != previous);
     BindTarget(pCurTarget);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, previous->colorTex);
@@ -892,33 +899,23 @@ void GpuEffectBase::Attach(TessaroKernel* k, void* context) {
     hContext = context;
 }
 
-PassSampling::PassSampling(const GLuint* bound, const GLuint* owned, int n)
-    : count(std::clamp(n, 0, 3)) {
+GpuEffectBase::PassSampling::PassSampling(const GpuEffectBase& effect, int n) : count(std::clamp(n, 0, 3)) {
     for (int i = 0; i < count; ++i) {
-        if (!bound[i]) continue;
+        const GLuint texture = effect.boundTex[i];
+        if (!texture) continue;
         glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
-        glBindTexture(GL_TEXTURE_2D, bound[i]);
-        if (bound[i] != owned[i]) {
-            Saved& s = saved[i];
-            s.texture = bound[i];
-            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &s.minFilter);
-            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &s.magFilter);
-        }
+        glBindTexture(GL_TEXTURE_2D, texture);
+        saved[i] = effect.SaveSampling(texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        SetAnisotropy(false);
     }
     glActiveTexture(GL_TEXTURE0);
 }
 
-PassSampling::~PassSampling() {
-    for (int i = 0; i < count; ++i) {
-        const Saved& s = saved[i];
-        if (!s.texture) continue;
-        glBindTexture(GL_TEXTURE_2D, s.texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, s.minFilter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s.magFilter);
-    }
-    glBindTexture(GL_TEXTURE_2D, 0);
+// Backwards, so that a texture bound on two units ends with the state it had before the first.
+GpuEffectBase::PassSampling::~PassSampling() {
+    for (int i = count - 1; i >= 0; --i) RestoreSampling(saved[i]);
 }
 
 void SetSamplerUnits(GLuint program, std::initializer_list<const char*> names) {
@@ -972,7 +969,7 @@ int GpuEffectBase::RenderNearest(int count, bool blend) {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     UseProgramOrTexturing();
-    PassSampling sampling(boundTex, inputTex, count);
+    PassSampling sampling(*this, count);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     DrawFrameOrFields();
     FinishPass(count);

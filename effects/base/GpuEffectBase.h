@@ -292,33 +292,32 @@ protected:
     // The default pass without mipmaps: units 0..count-1 sampled nearest, one quad per frame or
     // field over a cleared target, blending (source alpha over) when asked. -1 without targets.
     int RenderNearest(int count, bool blend);
+
+    // Nearest sampling without anisotropy on the textures bound on units 0..count-1, for one
+    // pass; a texture borrowed from a producer gets its sampling state back when the guard ends.
+    // Unit 0 is active afterwards.
+    class PassSampling {
+    public:
+        PassSampling(const GpuEffectBase& effect, int count);
+        ~PassSampling();
+        PassSampling(const PassSampling&) = delete;
+        PassSampling& operator=(const PassSampling&) = delete;
+
+    private:
+        SamplingState saved[3];
+        int count;
+    };
 };
 
 // Resets a record to the engine's empty picture: all zero, aspect 16 : 9.
 void ResetRecord(GpuCpuBuffer* record);
 
-// Nearest filtering on texture units 0..count-1 for one pass. A texture that is not the instance's
-// own (a producer's target) gets its previous sampling state back when the guard ends; unit 0 is
-// active afterwards. No anisotropy is set: with nearest sampling it means nothing, and llvmpipe
-// then blends the texels at the picture's edges.
-class PassSampling {
-public:
-    PassSampling(const GLuint* bound, const GLuint* owned, int count);
-    ~PassSampling();
-    PassSampling(const PassSampling&) = delete;
-    PassSampling& operator=(const PassSampling&) = delete;
-
-private:
-    struct Saved {
-        GLuint texture = 0;
-        GLint minFilter = 0;
-        GLint magFilter = 0;
-    };
-    Saved saved[3];
-    int count = 0;
-};
-
 // Points the sampler uniforms names[i] at texture unit i; the program must be linked (0 does nothing).
 void SetSamplerUnits(GLuint program, std::initializer_list<const char*> names);
+
+// A pair of record values bound for single-precision matrices: non-finite ones become `neutral`,
+// finite ones are held within ±1e6, beyond which a geometry effect's picture is far outside the
+// view (or the view inside it) and the matrices still stay finite.
+void SanitizePair(double (&pair)[2], double neutral);
 
 }  // namespace tessaro

@@ -27,13 +27,6 @@ constexpr double kRadiansToDegrees = 57.2957795129;
 // gluPerspective needs 0 < fovy < 180.
 constexpr double kMinFovy = 0.001;
 constexpr double kMaxFovy = 179.999;
-// Beyond this any value leaves the picture far outside the view (or the view inside it), and the
-// single-precision matrices stay finite.
-constexpr double kLimit = 1.0e6;
-
-void Sanitize(double (&pair)[2], double neutral) {
-    for (double& v : pair) v = std::isfinite(v) ? std::clamp(v, -kLimit, kLimit) : neutral;
-}
 
 // Radians to the reversed angle in degrees that glRotate takes, reduced to one turn.
 float Degrees(double radians) {
@@ -49,10 +42,10 @@ int GpuEffectPip::SetParams(const void* record) {
     if (GpuEffectBase::SetParams(record) != 0) return -1;
     for (auto* pair : {&params.dblRotX, &params.dblRotY, &params.dblRotZ, &params.dblPosX,
                        &params.dblPosY, &params.dblPerspective}) {
-        Sanitize(*pair, 0.0);
+        SanitizePair(*pair, 0.0);
     }
     for (auto* pair : {&params.dblDistance, &params.dblScaleX, &params.dblScaleY}) {
-        Sanitize(*pair, 1.0);
+        SanitizePair(*pair, 1.0);
     }
     return 0;
 }
@@ -70,8 +63,8 @@ bool GpuEffectPip::IsNeutral() const {
 void GpuEffectPip::SetExtraUniforms(int field) {
     const int i = field == 1 ? 1 : 0;
     const PerspectiveParams& p = params;
-    if (Location(kScaleX) != -1) glUniform1f(Location(kScaleX), static_cast<float>(kAspect * p.dblScaleX[i]));
-    if (Location(kScaleY) != -1) glUniform1f(Location(kScaleY), static_cast<float>(p.dblScaleY[i]));
+    SetFloat(kScaleX, static_cast<float>(kAspect * p.dblScaleX[i]));
+    SetFloat(kScaleY, static_cast<float>(p.dblScaleY[i]));
     const float fovy = static_cast<float>(std::clamp(kFovy + 50.0 * p.dblPerspective[i], kMinFovy, kMaxFovy));
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -132,8 +125,8 @@ int GpuEffectPip::RenderSecond() {
     SetAnisotropy(false);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    if (Location(kScaleX) != -1) glUniform1f(Location(kScaleX), a);
-    if (Location(kScaleY) != -1) glUniform1f(Location(kScaleY), 1.0f);
+    SetFloat(kScaleX, a);
+    SetFloat(kScaleY, 1.0f);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glMatrixMode(GL_PROJECTION);

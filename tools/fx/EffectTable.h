@@ -13,7 +13,7 @@
 
 namespace tessaro::fx {
 
-enum class FieldType { Float, Int };
+enum class FieldType { Float, Int, Byte, Double };  // Byte: an unsigned 8-bit field
 
 struct Field {
     const char* name;
@@ -34,6 +34,10 @@ struct Setting {
 using Runner = int (*)(CTessaroEngine& engine, GpuCpuBuffer* const* sources, int fieldLayout,
                        GpuCpuBuffer* destination, void* record);
 
+// The raw-memory twin (an `Img_*` entry point), where the library has one.
+using ImgRunner = int (*)(CTessaroEngine& engine, unsigned char* srcPixels, tagPicProps* srcProps,
+                          int fieldLayout, unsigned char* dstPixels, tagPicProps* dstProps, void* record);
+
 struct Effect {
     const char* name;     // command-line name, lower case
     const char* summary;  // one line
@@ -42,12 +46,15 @@ struct Effect {
     std::span<const Field> fields;
     Runner run;
     std::span<const Setting> gallery;
+    ImgRunner img = nullptr;
 };
 
 // Every registered effect, sorted by name.
 std::span<const Effect* const> Effects();
 const Effect* FindEffect(std::string_view name);
 const Field* FindField(const Effect& effect, std::string_view name);
+
+const char* TypeName(FieldType type);  // "float", "int", "byte", "double"
 
 // A record buffer filled with the neutral values of its fields.
 std::vector<unsigned char> NeutralRecord(const Effect& effect);
@@ -65,3 +72,7 @@ struct Registration {
     ::tessaro::fx::Field { #name, ::tessaro::fx::FieldType::Float, offsetof(Record, name), neutral, __VA_ARGS__ }
 #define TESSARO_FX_INT(Record, name, neutral, ...) \
     ::tessaro::fx::Field { #name, ::tessaro::fx::FieldType::Int, offsetof(Record, name), neutral, __VA_ARGS__ }
+#define TESSARO_FX_BYTE(Record, name, neutral, ...) \
+    ::tessaro::fx::Field { #name, ::tessaro::fx::FieldType::Byte, offsetof(Record, name), neutral, __VA_ARGS__ }
+#define TESSARO_FX_DOUBLE(Record, name, neutral, ...) \
+    ::tessaro::fx::Field { #name, ::tessaro::fx::FieldType::Double, offsetof(Record, name), neutral, __VA_ARGS__ }

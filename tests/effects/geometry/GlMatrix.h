@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 
 namespace tessaro::test {
 
@@ -36,7 +37,7 @@ struct Mat4 {
 };
 
 inline Mat4 Perspective(double fovyDegrees, double aspect, double zNear, double zFar) {
-    const double f = 1.0 / std::tan(fovyDegrees * M_PI / 360.0);
+    const double f = 1.0 / std::tan(fovyDegrees * std::numbers::pi / 360.0);
     Mat4 p;
     p.m[0] = f / aspect;
     p.m[5] = f;
@@ -56,7 +57,7 @@ inline Mat4 Translate(double x, double y, double z) {
 
 // As glRotate: degrees about a unit axis.
 inline Mat4 Rotate(double degrees, double x, double y, double z) {
-    const double a = degrees * M_PI / 180.0;
+    const double a = degrees * std::numbers::pi / 180.0;
     const double c = std::cos(a);
     const double s = std::sin(a);
     const double k = 1.0 - c;

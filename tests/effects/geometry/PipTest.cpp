@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <numbers>
 #include <sstream>
 
 namespace tessaro::test {
@@ -191,7 +192,7 @@ TEST_F(PipTest, PlacementsLandWhereTheMatricesPutThem) {
         {"shift x 300", [](PerspectiveParams& p) { p.dblPosX[0] = 300; }, 0.75, 0.5},
         {"shift y -300 at distance 2", [](PerspectiveParams& p) { p.dblPosY[0] = -300; p.dblDistance[0] = 2; }, 0.5, 0.25},
         {"scale 0.5 x 0.75", [](PerspectiveParams& p) { p.dblScaleX[0] = 0.5; p.dblScaleY[0] = 0.75; }, 0.5, 0.5},
-        {"rotate z pi/2", [](PerspectiveParams& p) { p.dblRotZ[0] = M_PI / 2; }, 0.5, 0.5},
+        {"rotate z pi/2", [](PerspectiveParams& p) { p.dblRotZ[0] = std::numbers::pi / 2; }, 0.5, 0.5},
         {"rotate x 0.6 rad", [](PerspectiveParams& p) { p.dblRotX[0] = 0.0006; p.dblDistance[0] = 1.5; }, 0.5, 0.5},
         {"rotate y 0.8 rad", [](PerspectiveParams& p) { p.dblRotY[0] = 0.0008; p.dblDistance[0] = 1.5; }, 0.5, 0.5},
         {"all axes, shifted, perspective", [](PerspectiveParams& p) {
@@ -250,12 +251,15 @@ TEST_F(PipTest, FieldSplitSourceKeepsItsFieldsOnBothPaths) {
     PerspectiveParams p = Neutral();
     ASSERT_EQ(0, engine.GPU_PerspectiveCoeffARGB(&src.rec, -1, 0, &dst.rec, &p));
     EXPECT_TRUE(PixelsNear(dst.pixels, SwapRB(src.pixels), 2 * w, 0));
-    // The same for a second picture under a fully transparent source.
+    // The same for a second picture under a fully transparent source, also for a field mode
+    // other than 1 and 2.
     Picture clear(w, h, 1), second(w, h, 1);
     clear.Fill(Uniform(w, h, 90, 90, 90, 0));
     second.Fill(Random(w, h, 12));
-    ASSERT_EQ(0, engine.GPU_PerspectiveCoeffARGB(&clear.rec, &second.rec, -1, 0, &dst.rec, &p));
-    EXPECT_TRUE(PixelsNear(dst.pixels, SwapRB(second.pixels), 2 * w, 0));
+    for (const int fieldLayout : {-1, 3}) {
+        ASSERT_EQ(0, engine.GPU_PerspectiveCoeffARGB(&clear.rec, &second.rec, fieldLayout, 0, &dst.rec, &p));
+        EXPECT_TRUE(PixelsNear(dst.pixels, SwapRB(second.pixels), 2 * w, 0)) << "field layout " << fieldLayout;
+    }
 
     tagPicProps props{0, w, h, {}};
     for (const int flag : {0, 1}) {
@@ -316,6 +320,20 @@ TEST_F(PipTest, OwnPreviousResultAsSourceIsDrawnOverTheSecondPicture) {
     const auto counts = CheckRegions(dst.pixels, w, Projected(p, 0, 0, w, h), 0, w, h,
                                      [&](int x, int y) { return Swapped(second.At(x, y)); });
     EXPECT_EQ(5u, counts.size());
+}
+
+// A producer's target re-filtered by the placement gets its sampling state back: a later plain
+// pass over the same result still reads it unfiltered.
+TEST_F(PipTest, BorrowedTextureGetsItsSamplingStateBack) {
+    Picture src(16, 8), mid(16, 8), placed(16, 8), again(16, 8);
+    src.Fill(Random(16, 8, 31));
+    MakeDestination(&mid, 0);
+    ASSERT_EQ(0, engine.GPU_Invert(&src.rec, 0, &mid.rec, 0));
+    PerspectiveParams p = Neutral();
+    p.dblRotZ[0] = 0.3;
+    ASSERT_EQ(0, engine.GPU_PerspectiveCoeffARGB(&mid.rec, 0, 0, &placed.rec, &p));
+    ASSERT_EQ(0, engine.GPU_Invert(&mid.rec, 0, &again.rec, 0));
+    EXPECT_TRUE(PixelsNear(again.pixels, SwapRB(src.pixels), 16, 0));
 }
 
 TEST_F(PipTest, BadInputGivesItsStatusAndADefinedPicture) {

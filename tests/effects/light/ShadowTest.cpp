@@ -112,6 +112,18 @@ TEST_F(ShadowTest, ShiftsWithinTheFieldLayout) {
     EXPECT_TRUE(PixelsNear(dst.pixels, ExpectShadow(src.pixels, 32, 4, p, true), 32));
 }
 
+// A picture another effect left on the GPU is read from that effect's target, size included.
+TEST_F(ShadowTest, TakesASourceLeftOnTheGpu) {
+    Picture src(16, 8), mid(16, 8), dst(16, 8);
+    src.Fill(Cutout(16, 8));
+    MakeDestination(&mid, 0);
+    GeomParams copy{};
+    ASSERT_EQ(0, engine.GPU_GeomARGB(&src.rec, 0, &mid.rec, &copy));
+    ShadowParams p{0, 6, 3, 0.9f, 0.2f, 0.1f, 0.8f};
+    ASSERT_EQ(0, engine.GPU_Shadow(&mid.rec, 0, &dst.rec, &p));
+    EXPECT_TRUE(PixelsNear(dst.pixels, ExpectShadow(src.pixels, 16, 8, p, false), 16));
+}
+
 TEST_F(ShadowTest, BadInputGivesItsStatus) {
     Picture src(8, 4), dst(8, 4);
     src.Fill(Cutout(8, 4));

@@ -60,15 +60,18 @@ TEST_F(HypMask, ThresholdMatte) {
     }
 }
 
-TEST_F(HypMask, ReverseAtZeroIsFullProgress) {
+// Reversed progress p is plain progress 100 - p.
+TEST_F(HypMask, ReverseIsTheComplementaryProgress) {
     constexpr int w = 32, h = 16;
     Picture pic(w, h), mask(w, h), a(w, h), b(w, h);
     pic.Fill(Random(w, h, 12));
     mask.Fill(MaskSteps(w, h));
-    HypMaskParams reversed{0, 30, 1, 0}, full{100, 30, 0, 0};
-    ASSERT_EQ(0, engine.GPU_HypMask(&pic.rec, &mask.rec, 0, &a.rec, &reversed));
-    ASSERT_EQ(0, engine.GPU_HypMask(&pic.rec, &mask.rec, 0, &b.rec, &full));
-    EXPECT_EQ(a.pixels, b.pixels);
+    for (float p : {0.0f, 30.0f, 70.0f}) {
+        HypMaskParams reversed{p, 30, 1, 0}, plain{100 - p, 30, 0, 0};
+        ASSERT_EQ(0, engine.GPU_HypMask(&pic.rec, &mask.rec, 0, &a.rec, &reversed));
+        ASSERT_EQ(0, engine.GPU_HypMask(&pic.rec, &mask.rec, 0, &b.rec, &plain));
+        EXPECT_TRUE(PixelsNear(a.pixels, b.pixels, w)) << "progress " << p;
+    }
 }
 
 // The tap spacing follows the mask's own texture: here a quarter of the picture's size, and in
