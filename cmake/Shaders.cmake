@@ -27,3 +27,7 @@ add_custom_command(OUTPUT ${_out}
   DEPENDS ${TESSARO_SHADER_LIST} ${TESSARO_SHADER_FILES} ${CMAKE_SOURCE_DIR}/cmake/EmbedShaders.cmake
   COMMENT "Embedding shader texts")
 set(TESSARO_SHADER_SOURCES ${_out})
+if(WIN32)
+  # The script names the shader files; a changed text must recompile it even when it is unchanged.
+  set_source_files_properties(${_out} PROPERTIES OBJECT_DEPENDS "${TESSARO_SHADER_FILES}")
+endif()

@@ -90,4 +90,30 @@ int RunPixels(TessaroKernel* kernel, int id, unsigned char* srcPixels, const tag
     return status;
 }
 
+int RunOverSecond(TessaroKernel* kernel, int id, GpuCpuBuffer* source, GpuCpuBuffer* second,
+                  int fieldLayout, GpuCpuBuffer* destination, const void* params) {
+    GpuCpuBuffer* const sources[2] = {source, second};
+    const int count = second ? 2 : 1;
+    GpuEffectBase* effect = EffectForCall(kernel, id, sources, count, fieldLayout, destination);
+    if (!effect) return -1;
+    effect->SetParams(params);
+    effect->iFieldArg = fieldLayout;
+    effect->BeginCall(sources, count);
+    if (second) {
+        effect->Prepare2(source, second, destination);
+        effect->UploadInputs2(source, second);
+        effect->BindInput(source);
+        effect->BindInputs3(nullptr, second, nullptr);
+        effect->ClearTarget();
+        effect->RenderSecond();
+    } else {
+        effect->Prepare1(source, destination);
+        effect->UploadInput(source);
+        effect->BindInput(source);
+        effect->ClearTarget();
+    }
+    effect->Render();
+    return FinishCall(effect, destination, ResultRule::RL);
+}
+
 }  // namespace tessaro

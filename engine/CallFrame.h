@@ -40,4 +40,11 @@ int RunPixels(TessaroKernel* kernel, int id, unsigned char* srcPixels, const tag
 // A stack record for the raw-memory sequences: all zero but the size, aspect 16 : 9 and the flag.
 GpuCpuBuffer PixelRecord(const tagPicProps& props, int isInterlaced);
 
+// The sequence of the effects that draw a picture (Render) over a cleared target, or over a second
+// picture drawn first (RenderSecond) when `second` is not null. Each picture has an input texture
+// of its own shape (units 0 and 1), and both are bound before the target is cleared, so a swap
+// away from the instance's own previous result never clears what is still to be read. Rule RL.
+int RunOverSecond(TessaroKernel* kernel, int id, GpuCpuBuffer* source, GpuCpuBuffer* second,
+                  int fieldLayout, GpuCpuBuffer* destination, const void* params);
+
 }  // namespace tessaro

@@ -25,7 +25,8 @@ if [ "$windows" = 1 ]; then
     "${sudo_cmd[@]}" dpkg --add-architecture i386
     missing+=(wine32:i386)
   fi
-  for p in g++-mingw-w64-i686 wine wine32:i386 xvfb; do
+  # Wine renders through the 32-bit Mesa of the host: its GL libraries come with it.
+  for p in g++-mingw-w64-i686 wine wine32:i386 xvfb libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
 fi

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -15,6 +16,11 @@ void ResetRecord(GpuCpuBuffer* record) {
     *record = GpuCpuBuffer{};
     record->fAspectX = 16.0f;
     record->fAspectY = 9.0f;
+}
+
+void SanitizePair(double (&pair)[2], double neutral) {
+    constexpr double kLimit = 1.0e6;
+    for (double& v : pair) v = std::isfinite(v) ? std::clamp(v, -kLimit, kLimit) : neutral;
 }
 
 Shape GpuShape(const GpuCpuBuffer& record, int fieldArg) {
@@ -680,15 +686,96 @@ void GpuEffectBase::DrawQuad(float s0, float s1) {
     glEnd();
 }
 
+void GpuEffectBase::DrawMesh(float s0, float s1) {
+    constexpr int kColumns = 100;
+    constexpr int kRows = 60;
+    const float dx = 2.0f / kColumns;
+    const float dy = 2.0f / kRows;
+    const float ds = (s1 - s0) / kColumns;
+    const float dt = 1.0f / kRows;
+    glBegin(GL_QUADS);
+    float y = -1.0f;
+    float t = 0.0f;
+    for (int row = 0; row < kRows; ++row) {
+        float x = -1.0f;
+        float s = s0;
+        for (int column = 0; column < kColumns; ++column) {
+            glTexCoord2f(s, t);
+            glVertex2f(x, y);
+            glTexCoord2f(s + ds, t);
+            glVertex2f(x + dx, y);
+            glTexCoord2f(s + ds, t + dt);
+            glVertex2f(x + dx, y + dy);
+            glTexCoord2f(s, t + dt);
+            glVertex2f(x, y + dy);
+            x += dx;
+            s += ds;
+        }
+        y += dy;
+        t += dt;
+    }
+    glEnd();
+}
+
+int GpuEffectBase::ClearColorAndDepth() {
+    if (!targets[0].name) return -1;
+    BeginTargetPass();
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return 0;
+}
+
+GpuEffectBase::SamplingState GpuEffectBase::SaveSampling(GLuint texture) const {
+    SamplingState state;
+    const bool own = texture == inputTex[0] || texture == inputTex[1] || texture == inputTex[2];
+    if (!texture || own) return state;
+    state.texture = texture;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &state.minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &state.magFilter);
+    GLfloat maxAniso = 0.0f;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
+    if (maxAniso > 0.0f) glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &state.anisotropy);
+    return state;
+}
+
+void GpuEffectBase::RestoreSampling(const SamplingState& state) {
+    if (!state.texture) return;
+    glBindTexture(GL_TEXTURE_2D, state.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, state.minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, state.magFilter);
+    if (state.anisotropy > 0.0f) {
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, state.anisotropy);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GpuEffectBase::SetAnisotropy(bool useMax) {
+    GLfloat maxAniso = 0.0f;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
+    if (maxAniso > 0.0f) {
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, useMax ? maxAniso : 1.0f);
+    }
+}
+
+void GpuEffectBase::EndProgram() {
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_FRAGMENT_PROGRAM_ARB);
+    glDisable(GL_TEXTURE_2D);
+}
+
 int GpuEffectBase::DrawFrameOrFields() {
+    return DrawFrameOrFields([] { DrawQuad(0.0f, 1.0f); });
+}
+
+int GpuEffectBase::DrawFrameOrFields(void (*draw)()) {
     if (output.iGpuFieldMode == 0) {
         SetupFrame();
-        DrawQuad(0.0f, 1.0f);
+        draw();
     } else {
         SetupField1();
-        DrawQuad(0.0f, 1.0f);
+        draw();
         SetupField2();
-        DrawQuad(0.0f, 1.0f);
+        draw();
     }
     return 0;
 }
@@ -714,6 +801,7 @@ int GpuEffectBase::DrawFrameOrFieldsSplitUV() {
 void GpuEffectBase::NextPingPongPass() {
     RenderTarget* const previous = pLastTarget ? pLastTarget : &targets[0];
     SwapTarget();
+    assert(pCurTarget != previous);
     BindTarget(pCurTarget);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, previous->colorTex);
@@ -811,33 +899,23 @@ void GpuEffectBase::Attach(TessaroKernel* k, void* context) {
     hContext = context;
 }
 
-PassSampling::PassSampling(const GLuint* bound, const GLuint* owned, int n)
-    : count(std::clamp(n, 0, 3)) {
+GpuEffectBase::PassSampling::PassSampling(const GpuEffectBase& effect, int n) : count(std::clamp(n, 0, 3)) {
     for (int i = 0; i < count; ++i) {
-        if (!bound[i]) continue;
+        const GLuint texture = effect.boundTex[i];
+        if (!texture) continue;
         glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
-        glBindTexture(GL_TEXTURE_2D, bound[i]);
-        if (bound[i] != owned[i]) {
-            Saved& s = saved[i];
-            s.texture = bound[i];
-            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &s.minFilter);
-            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &s.magFilter);
-        }
+        glBindTexture(GL_TEXTURE_2D, texture);
+        saved[i] = effect.SaveSampling(texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        SetAnisotropy(false);
     }
     glActiveTexture(GL_TEXTURE0);
 }
 
-PassSampling::~PassSampling() {
-    for (int i = 0; i < count; ++i) {
-        const Saved& s = saved[i];
-        if (!s.texture) continue;
-        glBindTexture(GL_TEXTURE_2D, s.texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, s.minFilter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s.magFilter);
-    }
-    glBindTexture(GL_TEXTURE_2D, 0);
+// Backwards, so that a texture bound on two units ends with the state it had before the first.
+GpuEffectBase::PassSampling::~PassSampling() {
+    for (int i = count - 1; i >= 0; --i) RestoreSampling(saved[i]);
 }
 
 void SetSamplerUnits(GLuint program, std::initializer_list<const char*> names) {
@@ -869,9 +947,33 @@ void GpuEffectBase::FinishPass(int count) {
         glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
         glBindTexture(GL_TEXTURE_2D, 0);
     }
-    glDisable(GL_FRAGMENT_PROGRAM_ARB);
-    glDisable(GL_TEXTURE_2D);
+    EndProgram();
     glFinish();
+}
+
+int GpuEffectBase::RenderNearest(int count, bool blend) {
+    if (!targets[0].name) return -1;
+    BeginTargetPass();
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    UseProgramOrTexturing();
+    PassSampling sampling(*this, count);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    DrawFrameOrFields();
+    FinishPass(count);
+    return 0;
 }
 
 }  // namespace tessaro

@@ -167,6 +167,8 @@ protected:
     // One pass over the whole target, the two fields side by side graded as one picture: the
     // uniform table with selector 0, a viewport of the target's size, one quad.
     int RenderWholeTarget();
+    // The same frame and field rule with geometry of the effect's own in place of the plain quad.
+    int DrawFrameOrFields(void (*draw)());
     int DrawFrameOrFieldsSplitUV();
     // Writes the uniform table for pass `field` (0 frame, 1, 2) and sets that pass's viewport.
     void SetupPass(int field);
@@ -192,6 +194,30 @@ protected:
     void CopySourceOutOfTargets();
     void DeleteTarget(RenderTarget* target);
     static void DrawQuad(float s0, float s1);
+    // The fine mesh of the geometry effects: 100 × 60 quads over (-1, -1)..(1, 1), s from s0 to
+    // s1, t from 0 to 1, the running coordinates advanced by single-precision steps.
+    static void DrawMesh(float s0, float s1);
+    // Binds the current target, remembers it as the last one and clears colour and depth to 0;
+    // -1 when there is no target.
+    int ClearColorAndDepth();
+
+    // Sampling state of `texture`, bound on the active unit, kept by a pass that re-filters a
+    // texture it may have borrowed from a producer (for its own input textures nothing is kept).
+    struct SamplingState {
+        GLuint texture = 0;
+        GLint minFilter = 0;
+        GLint magFilter = 0;
+        GLfloat anisotropy = 0.0f;
+    };
+    SamplingState SaveSampling(GLuint texture) const;
+    static void RestoreSampling(const SamplingState& state);
+    // Gives the bound texture the driver's largest anisotropy (when it reports one above 0), or
+    // none. A picture drawn without distortion takes none: some drivers' anisotropic sampling
+    // ignores the magnification filter and would blur it.
+    static void SetAnisotropy(bool useMax);
+    // Undoes UseProgramOrTexturing: unbinds the texture of the active unit and switches the
+    // program state off again.
+    static void EndProgram();
 
     int FrameWidth() const { return output.iWidth; }
     int FrameHeight() const { return output.iHeight; }
@@ -263,33 +289,35 @@ protected:
     // without one), and afterwards unbind units count-1..0, leave the program state and wait.
     void UseProgramOrTexturing();
     void FinishPass(int count);
+    // The default pass without mipmaps: units 0..count-1 sampled nearest, one quad per frame or
+    // field over a cleared target, blending (source alpha over) when asked. -1 without targets.
+    int RenderNearest(int count, bool blend);
+
+    // Nearest sampling without anisotropy on the textures bound on units 0..count-1, for one
+    // pass; a texture borrowed from a producer gets its sampling state back when the guard ends.
+    // Unit 0 is active afterwards.
+    class PassSampling {
+    public:
+        PassSampling(const GpuEffectBase& effect, int count);
+        ~PassSampling();
+        PassSampling(const PassSampling&) = delete;
+        PassSampling& operator=(const PassSampling&) = delete;
+
+    private:
+        SamplingState saved[3];
+        int count;
+    };
 };
 
 // Resets a record to the engine's empty picture: all zero, aspect 16 : 9.
 void ResetRecord(GpuCpuBuffer* record);
 
-// Nearest filtering on texture units 0..count-1 for one pass. A texture that is not the instance's
-// own (a producer's target) gets its previous sampling state back when the guard ends; unit 0 is
-// active afterwards. No anisotropy is set: with nearest sampling it means nothing, and llvmpipe
-// then blends the texels at the picture's edges.
-class PassSampling {
-public:
-    PassSampling(const GLuint* bound, const GLuint* owned, int count);
-    ~PassSampling();
-    PassSampling(const PassSampling&) = delete;
-    PassSampling& operator=(const PassSampling&) = delete;
-
-private:
-    struct Saved {
-        GLuint texture = 0;
-        GLint minFilter = 0;
-        GLint magFilter = 0;
-    };
-    Saved saved[3];
-    int count = 0;
-};
-
 // Points the sampler uniforms names[i] at texture unit i; the program must be linked (0 does nothing).
 void SetSamplerUnits(GLuint program, std::initializer_list<const char*> names);
+
+// A pair of record values bound for single-precision matrices: non-finite ones become `neutral`,
+// finite ones are held within ±1e6, beyond which a geometry effect's picture is far outside the
+// view (or the view inside it) and the matrices still stay finite.
+void SanitizePair(double (&pair)[2], double neutral);
 
 }  // namespace tessaro

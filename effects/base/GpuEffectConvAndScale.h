@@ -39,9 +39,10 @@ private:
         int x, y, width, height;
         bool Empty() const { return width <= 0 || height <= 0; }
     };
+    int DrawCropQuad();
     Viewport PassViewport(int field) const;
     std::pair<float, float> ScaleFactors() const;
-    float PassAnisotropy() const;
+    bool ShrinksUnequally() const;
     void SetupPlaced(int field);
 
     ConvertAndScaleParams params{};

@@ -19,7 +19,7 @@ const EffectDesc kDesc{.fragmentId = 245, .vertexId = 244, .uniforms = kUniforms
 GpuEffectGeom::GpuEffectGeom() : GpuEffectBase(kDesc, &params, sizeof params) {}
 
 void GpuEffectGeom::SetExtraUniforms(int) {
-    if (Location(kCurField) != -1) glUniform1i(Location(kCurField), inputs[0].isInterlaced);
+    SetInt(kCurField, inputs[0].isInterlaced);
 }
 
 int GpuEffectGeom::Render() {

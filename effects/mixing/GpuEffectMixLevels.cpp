@@ -4,19 +4,15 @@
 #include "kernel/TessaroKernel.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cstring>
 
 namespace tessaro {
 namespace {
 
-struct SettingsView {  // offsets of the uniform sources in the settings copy
-    std::int32_t fields[8];
-    std::int32_t passSelType;
-};
+enum { kSelType = 1 };
 const Uniform kUniforms[] = {
     SelectorUniform("fCurFrame"),
-    IntAsFloatUniform("iSelType", offsetof(SettingsView, passSelType)),
+    ComputedUniform("iSelType"),  // 0 in the main pass, the layer's selection in the multi-view
 };
 const EffectDesc kDesc{.fragmentId = 254, .vertexId = 255, .uniforms = kUniforms, .extraInputs = true};
 
@@ -26,17 +22,18 @@ constexpr float kTwoThirds = 0.6666667f;
 
 }  // namespace
 
-GpuEffectMixLevels::GpuEffectMixLevels() : GpuEffectBase(kDesc, &settings, sizeof settings) {
-    static_assert(sizeof(Settings) == sizeof(SettingsView));
-}
+GpuEffectMixLevels::GpuEffectMixLevels() : GpuEffectBase(kDesc, &settings, sizeof settings) {}
 
 int GpuEffectMixLevels::SetParams(const void* params) {
     if (!params) return -1;
     const auto& d = *static_cast<const MixLayersData*>(params);
-    const std::int32_t pass = settings.passSelType;
     settings = Settings{d.iCellIndex, d.isAdditive, d.isNoMainOut, d.valBackColor, d.isMultiView,
-                        d.iLayoutCells, d.iReserved9, d.iSelType, pass};
+                        d.iLayoutCells, d.iReserved9, d.iSelType};
     return 0;
+}
+
+void GpuEffectMixLevels::SetExtraUniforms(int) {
+    SetFloat(kSelType, multiViewPass ? static_cast<float>(settings.iSelType) : 0.0f);
 }
 
 int GpuEffectMixLevels::ClearToColor(std::uint32_t packed) {
@@ -144,15 +141,15 @@ int GpuEffectMixLevels::Render() {
     glLoadIdentity();
     UseProgramOrTexturing();
     {
-        PassSampling sampling(boundTex, inputTex, 1);
+        PassSampling sampling(*this, 1);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         if (!settings.isNoMainOut) {
-            settings.passSelType = 0;
+            multiViewPass = false;
             BindTarget(&targets[0]);
             DrawLayer({-1.0f, -1.0f, 1.0f, 1.0f});
         }
         if (settings.isMultiView && targets[1].name) {
-            settings.passSelType = settings.iSelType;
+            multiViewPass = true;
             BindTarget(&targets[1]);
             DrawLayer(CellCorners());
         }

@@ -1,4 +1,7 @@
 #pragma once
 
-// Declared only until its effect is built.
-struct DenoiseParams;
+struct DenoiseParams {
+    float fAmount;      // strength, percent: 0 gives the source, 100 the filtered picture
+    double dblCurTime;  // not used
+};
+static_assert(sizeof(DenoiseParams) == 16, "DenoiseParams keeps the host's layout");

@@ -1,4 +1,6 @@
 #pragma once
 
-// Declared only until its effect is built.
-struct MosaicParams;
+struct MosaicParams {
+    float fMinVal;  // 3 * fMinVal + 5 cells down the picture
+    float fMaxVal;  // no effect
+};

@@ -1,4 +1,6 @@
 #pragma once
 
-// Declared only until its effect is built.
-struct SetAlphaParams;
+struct SetAlphaParams {
+    float fAlphaValField2;  // alpha factor of the second field
+    float fAlphaVal;        // alpha factor of a frame and of the first field
+};

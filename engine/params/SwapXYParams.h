@@ -1,4 +1,8 @@
 #pragma once
 
-// Declared only until its effect is built.
-struct SwapXYParams;
+#include <cstdint>
+
+struct SwapXYParams {
+    std::int32_t iSwapX;  // nonzero mirrors left and right
+    std::int32_t iSwapY;  // nonzero mirrors top and bottom
+};

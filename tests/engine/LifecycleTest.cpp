@@ -26,7 +26,7 @@ TEST_F(EngineLifecycle, MakeTestTable) {
     const struct {
         int test;
         int result;
-    } cases[] = {{0, -1}, {2, 0}, {3, 0}, {4, 0}, {5, -1}, {6, 0}, {13, 0}, {14, -1}, {-1, -1}};
+    } cases[] = {{0, -1}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, -1}, {6, 0}, {13, 0}, {14, -1}, {-1, -1}};
     for (const auto& c : cases) EXPECT_EQ(c.result, engine.MakeTest(c.test)) << "test " << c.test;
 }
 

@@ -7,6 +7,14 @@
 namespace tessaro::test {
 namespace {
 
+// AddressSanitizer keeps freed memory in quarantine, so resident memory says nothing there; the
+// sanitizer build still runs the loops for the faults it finds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryIsMeaningful = false;
+#else
+constexpr bool kMemoryIsMeaningful = true;
+#endif
+
 long ResidentKiB() {
     std::ifstream statm("/proc/self/statm");
     long size = 0, resident = 0;
@@ -30,7 +38,9 @@ TEST(Soak, TwoHundredInitReleaseCycles) {
     }
     const long end = ResidentKiB();
     std::cout << "resident memory after warm-up " << afterWarmUp << " KiB, after 200 cycles " << end << " KiB\n";
-    EXPECT_LT(end - afterWarmUp, 32 * 1024);
+    if (kMemoryIsMeaningful) {
+        EXPECT_LT(end - afterWarmUp, 32 * 1024);
+    }
 }
 
 TEST(Soak, TwoThousandFramesThroughAChainOfThree) {
@@ -54,7 +64,9 @@ TEST(Soak, TwoThousandFramesThroughAChainOfThree) {
     EXPECT_EQ(0u, PendingGlError());
     const long end = ResidentKiB();
     std::cout << "resident memory after warm-up " << afterWarmUp << " KiB, after 2000 frames " << end << " KiB\n";
-    EXPECT_LT(end - afterWarmUp, 8 * 1024);
+    if (kMemoryIsMeaningful) {
+        EXPECT_LT(end - afterWarmUp, 8 * 1024);
+    }
 }
 
 }  // namespace

@@ -38,10 +38,24 @@ const Field* FindField(const Effect& effect, std::string_view name) {
     return nullptr;
 }
 
+const char* TypeName(FieldType type) {
+    switch (type) {
+    case FieldType::Float: return "float";
+    case FieldType::Int: return "int";
+    case FieldType::Byte: return "byte";
+    case FieldType::Double: return "double";
+    }
+    return "?";
+}
+
 void SetField(const Field& field, double value, unsigned char* record) {
-    if (field.type == FieldType::Float) {
+    if (field.type == FieldType::Double) {
+        std::memcpy(record + field.offset, &value, sizeof value);
+    } else if (field.type == FieldType::Float) {
         const float v = static_cast<float>(value);
         std::memcpy(record + field.offset, &v, sizeof v);
+    } else if (field.type == FieldType::Byte) {
+        record[field.offset] = static_cast<unsigned char>(std::clamp<long>(std::lround(value), 0, 255));
     } else {
         const auto v = static_cast<std::int32_t>(std::lround(value));
         std::memcpy(record + field.offset, &v, sizeof v);
@@ -49,11 +63,17 @@ void SetField(const Field& field, double value, unsigned char* record) {
 }
 
 double GetField(const Field& field, const unsigned char* record) {
+    if (field.type == FieldType::Double) {
+        double v;
+        std::memcpy(&v, record + field.offset, sizeof v);
+        return v;
+    }
     if (field.type == FieldType::Float) {
         float v;
         std::memcpy(&v, record + field.offset, sizeof v);
         return v;
     }
+    if (field.type == FieldType::Byte) return record[field.offset];
     std::int32_t v;
     std::memcpy(&v, record + field.offset, sizeof v);
     return v;

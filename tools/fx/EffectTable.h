@@ -13,7 +13,7 @@
 
 namespace tessaro::fx {
 
-enum class FieldType { Float, Int };
+enum class FieldType { Float, Int, Byte, Double };  // Byte: an unsigned 8-bit field
 
 struct Field {
     const char* name;
@@ -54,6 +54,8 @@ std::span<const Effect* const> Effects();
 const Effect* FindEffect(std::string_view name);
 const Field* FindField(const Effect& effect, std::string_view name);
 
+const char* TypeName(FieldType type);  // "float", "int", "byte", "double"
+
 // A record buffer filled with the neutral values of its fields.
 std::vector<unsigned char> NeutralRecord(const Effect& effect);
 void SetField(const Field& field, double value, unsigned char* record);
@@ -70,3 +72,7 @@ struct Registration {
     ::tessaro::fx::Field { #name, ::tessaro::fx::FieldType::Float, offsetof(Record, name), neutral, __VA_ARGS__ }
 #define TESSARO_FX_INT(Record, name, neutral, ...) \
     ::tessaro::fx::Field { #name, ::tessaro::fx::FieldType::Int, offsetof(Record, name), neutral, __VA_ARGS__ }
+#define TESSARO_FX_BYTE(Record, name, neutral, ...) \
+    ::tessaro::fx::Field { #name, ::tessaro::fx::FieldType::Byte, offsetof(Record, name), neutral, __VA_ARGS__ }
+#define TESSARO_FX_DOUBLE(Record, name, neutral, ...) \
+    ::tessaro::fx::Field { #name, ::tessaro::fx::FieldType::Double, offsetof(Record, name), neutral, __VA_ARGS__ }

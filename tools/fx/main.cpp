@@ -59,7 +59,7 @@ int List(const std::string& only) {
                 range = (std::isnan(f.min) ? "" : Number(f.min)) + ".." + (std::isnan(f.max) ? "" : Number(f.max));
             }
             std::printf("  %-*s  %-5s  %-8s  %-10s  %s\n", static_cast<int>(width), f.name,
-                        f.type == FieldType::Float ? "float" : "int", Number(f.neutral).c_str(), range.c_str(), f.help);
+                        TypeName(f.type), Number(f.neutral).c_str(), range.c_str(), f.help);
         }
     }
     return kExitOk;

@@ -92,11 +92,14 @@ TEST_F(MixLevels, ThreeLayerComposite) {
     }
 }
 
+// With the multi-view drawn too, the published picture is still the composite.
 TEST_F(MixLevels, CompositeChainsIntoAnotherEffect) {
     constexpr int w = 16, h = 8;
-    Picture main(w, h), layer(w, h), dst(w, h);
+    Picture main(w, h), view(w, h), layer(w, h), dst(w, h);
     layer.Fill(Soft(w, h, 4, 255));
-    MixLayersData d = Frame(&main, nullptr);
+    MixLayersData d = Frame(&main, &view);
+    d.valBackColor = 0xFF405060u;
+    d.iLayoutCells = 4;
     d.pLayerBuffer = &layer.rec;
     ASSERT_EQ(0, engine.Mix_BeginMixLayer(&d, 0));
     ASSERT_EQ(0, engine.Mix_AddMixLayer(&d));
@@ -111,6 +114,11 @@ TEST_F(MixLevels, CompositeChainsIntoAnotherEffect) {
     EXPECT_TRUE(PixelsNear(dst.pixels, want, w));
     EXPECT_TRUE(std::all_of(main.pixels.begin(), main.pixels.end(), [](std::uint8_t b) { return b == 0; }))
         << "the composite visited system memory";
+    // After End has read the multi-view, the main buffer still leads to the composite.
+    ASSERT_EQ(0, engine.Mix_EndMixLayer(&d));
+    Picture again(w, h);
+    ASSERT_EQ(0, engine.GPU_Invert(&main.rec, 0, &again.rec, 1));
+    EXPECT_TRUE(PixelsNear(again.pixels, want, w));
 }
 
 struct Cell {

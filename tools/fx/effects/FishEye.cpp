@@ -3,11 +3,11 @@
 namespace tessaro::fx {
 namespace {
 
-// dblTime (64 bits) changes nothing in the picture and has no field here.
 using P = FishEyeParams;
 const Field kFields[] = {
     TESSARO_FX_FLOAT(P, fAmount, 39.0, NAN, NAN,
                      "lens: 39 none, above fish-eye (strongest at 103.9), below pincushion"),
+    TESSARO_FX_DOUBLE(P, dblTime, 0.0, NAN, NAN, "time; the picture does not depend on it"),
 };
 const Setting kGallery[] = {{"fAmount", 90.0}};
 

@@ -9,7 +9,7 @@ const Field kFields[] = {
     TESSARO_FX_FLOAT(P, intensity, 127.0, 0.0, 255.0, "glow strength, 127 in the middle"),
     TESSARO_FX_FLOAT(P, blend, 0.0, 0.0, 100.0, "percent of the glow in the result; 0 is the source"),
 };
-const Setting kGallery[] = {{"radius", 20.0}, {"intensity", 210.0}, {"blend", 80.0}};
+const Setting kGallery[] = {{"radius", 40.0}, {"intensity", 255.0}, {"blend", 100.0}};
 
 int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void* r) {
     return e.GPU_GlowARGB(s[0], f, d, static_cast<P*>(r));

@@ -1,0 +1,156 @@
+#include "effects/geometry/GpuEffectCurl.h"
+
+#include "kernel/EffectRegistry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tessaro {
+namespace {
+
+enum { kField, kPageDy, kScaleX, kScaleY, kProgress, kCompX, kCompY, kRadius, kAngle, kLightCol };
+const Uniform kUniforms[] = {
+    ComputedUniform("iCurField", GlslType::Int),
+    ComputedUniform("fCurPageDY", GlslType::Float),
+    ComputedUniform("fCurScaleX", GlslType::Float),
+    ComputedUniform("fCurScaleY", GlslType::Float),
+    ComputedUniform("fCurProgress", GlslType::Float),
+    ComputedUniform("fCurCompX", GlslType::Float),
+    ComputedUniform("fCurCompY", GlslType::Float),
+    ComputedUniform("fCurRadius", GlslType::Float),
+    ComputedUniform("fCurAngle", GlslType::Float),
+    ComputedUniform("f3LightCol", GlslType::Vec4),
+};
+const EffectDesc kDesc{.fragmentId = 214, .vertexId = 215, .uniforms = kUniforms,
+                       .useMipmaps = true, .extraInputs = true};
+
+// The camera of the neutral picture-in-picture placement: a picture of half-height 1 at distance
+// 3 just fills the view.
+constexpr float kFovy = 36.85f;
+constexpr double kNear = 0.0001;
+constexpr double kFar = 20.0;
+constexpr double kRadiansToDegrees = 57.2957795129;
+
+// A light channel: no light when not finite, and never so strong that highlight and shadow
+// overflow.
+void SanitizeLight(float& v) {
+    v = std::isfinite(v) ? std::clamp(v, -1.0e6f, 1.0e6f) : 0.0f;
+}
+
+// The curl axis direction, hundredths of a radian, reduced to one turn.
+double AngleRadians(double hundredths) {
+    return std::fmod(hundredths / 100, 2 * std::numbers::pi);
+}
+
+}  // namespace
+
+GpuEffectCurl::GpuEffectCurl() : GpuEffectBase(kDesc, &params, sizeof params) {
+    params.iShadow = 50;
+    params.dblScaleX[0] = params.dblScaleX[1] = 1.0;
+    params.dblScaleY[0] = params.dblScaleY[1] = 1.0;
+}
+
+// Non-finite values fall back to a flat page of radius factor 1, unscaled, and no light.
+int GpuEffectCurl::SetParams(const void* record) {
+    if (GpuEffectBase::SetParams(record) != 0) return -1;
+    SanitizePair(params.dblProgress, 0.0);
+    SanitizePair(params.dblAngle, 0.0);
+    SanitizePair(params.dblRadius, 1.0);
+    SanitizePair(params.dblScaleX, 1.0);
+    SanitizePair(params.dblScaleY, 1.0);
+    SanitizeLight(params.fLightColR);
+    SanitizeLight(params.fLightColG);
+    SanitizeLight(params.fLightColB);
+    return 0;
+}
+
+int GpuEffectCurl::Render() { return Draw(false); }
+int GpuEffectCurl::RenderSecond() { return Draw(true); }
+int GpuEffectCurl::ClearTarget() { return ClearColorAndDepth(); }
+
+// The page (input 0), or the second picture (input 1) drawn flat with progress 0.
+int GpuEffectCurl::Draw(bool second) {
+    if (!targets[0].name) return -1;
+    const float a = static_cast<float>(inputs[0].iWidth) / static_cast<float>(inputs[0].iHeight);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_LIGHTING);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_TEXTURE_2D);
+    BeginTargetPass();
+    UseProgramOrTexturing();
+    const GLuint texture = boundTex[second ? 1 : 0];
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const SamplingState saved = SaveSampling(texture);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    const float compY = 1.5f * static_cast<float>(params.iShadow) / 100.0f + 0.3f;
+    SetFloat(kCompY, compY);
+
+    const int w = FrameWidth();
+    const int h = FrameHeight();
+    if (output.iGpuFieldMode == 0) {
+        DrawField({0, 0, 0, 0.0f, 1.0f}, second, h, a, 0.0f);
+    } else {
+        // Field mode 2 places the left half by element 0 and the right half by element 1; any other
+        // field mode is drawn as 1, the other way round.
+        const bool mode2 = output.iGpuFieldMode == 2;
+        const int split = second ? (iFieldArg > 0 ? iFieldArg : inputFieldMode[1]) : inputFieldMode[0];
+        const float pageDy = split == 0 ? 0.0f : (split == 1 ? 0.75f : -0.75f) * static_cast<float>(inputs[0].iHeight);
+        // A half of the target samples the whole input, or the same half of a field-split one.
+        const float leftEnd = split == 0 ? 1.0f : 0.5f;
+        const float rightStart = split == 0 ? 0.0f : 0.5f;
+        DrawField({mode2 ? 0 : 1, 0, 2, 0.0f, leftEnd}, second, h / 2, a, pageDy);
+        DrawField({mode2 ? 1 : 0, w, 1, rightStart, 1.0f}, second, h / 2, a, pageDy);
+    }
+    EndProgram();
+    RestoreSampling(saved);
+    if (second) glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glFinish();
+    return 0;
+}
+
+void GpuEffectCurl::DrawField(const FieldPass& pass, bool second, int height, float aspect, float pageDy) {
+    const int i = pass.element;
+    const PageCurlParams& p = params;
+    const double angle = AngleRadians(p.dblAngle[i]);
+    glViewport(pass.x0, 0, FrameWidth(), height);
+    SetInt(kField, pass.field);
+    SetFloat(kScaleX, static_cast<float>(aspect * p.dblScaleX[i]));
+    SetFloat(kScaleY, static_cast<float>(p.dblScaleY[i]));
+    SetFloat(kProgress, second ? 0.0f : static_cast<float>(p.dblProgress[i]));
+    SetFloat(kPageDy, pageDy);
+    SetFloat(kRadius, static_cast<float>(p.dblRadius[i]));
+    SetFloat(kAngle, static_cast<float>(angle));
+    if (Location(kLightCol) != -1) glUniform4f(Location(kLightCol), p.fLightColR, p.fLightColG, p.fLightColB, 1.0f);
+    // The model-view rotation reaches only the lighting; positions are turned in the vertex stage.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(static_cast<float>(-kRadiansToDegrees * angle), 0.0f, 0.0f, 1.0f);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(kFovy, aspect, kNear, kFar);
+    glTranslatef(0.0f, 0.0f, -3.0f);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    // The whole page unfiltered, then the rolled part alone, filtered, over it: only the rolled
+    // part is foreshortened, so only it takes anisotropy.
+    SetFloat(kCompX, 0.0f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    SetAnisotropy(false);
+    DrawMesh(pass.s0, pass.s1);
+    SetFloat(kCompX, 1.0f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    SetAnisotropy(true);
+    DrawMesh(pass.s0, pass.s1);
+}
+
+TESSARO_REGISTER_EFFECT(kEffectCurl, GpuEffectCurl)
+
+}  // namespace tessaro

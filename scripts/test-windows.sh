@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The test suite against the 32-bit Windows DLL: installs the cross compiler and Wine, cross-builds
+# into build/windows, and runs every test program under Wine on a virtual X display, in a fresh
+# Wine prefix inside the build folder. Any failing program fails the script.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh --windows
+jobs=${JOBS:-$(nproc)}
+build=build/windows
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j "$jobs"
+
+build_abs=$(cd "$build" && pwd)
+export WINEPREFIX="$build_abs/wineprefix" WINEARCH=win32 WINEDEBUG=-all
+# No Mono or Gecko installer while the prefix is made: nothing here needs them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+display_file=$(mktemp)
+xvfb_pid=
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -f "$display_file"
+}
+trap cleanup EXIT
+
+# Xvfb takes the first free display and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >"$build/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$display_file" ] && break
+  sleep 0.1
+done
+if [ ! -s "$display_file" ]; then
+  echo "Xvfb did not start; see $build/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=":$(head -n 1 "$display_file")"
+
+rm -rf "$WINEPREFIX"
+wineboot -i >/dev/null 2>&1
+wineserver -w
+
+status=0
+passed=0
+failed=0
+for exe in "$build"/bin/*_tests.exe; do
+  name=$(basename "$exe" .exe)
+  log="$build/$name.wine.log"
+  echo "== $name.exe under Wine"
+  if ! timeout 1800 wine "$exe" 2>&1 | tee "$log"; then
+    echo "!! $name.exe failed under Wine" >&2
+    status=1
+  fi
+  n=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -n 1)
+  f=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -n 1)
+  passed=$((passed + ${n:-0}))
+  failed=$((failed + ${f:-0}))
+done
+echo "wine: $passed passed, $failed failed"
+exit "$status"

@@ -1,0 +1,39 @@
+// Shows tex2 where the key is 1 and tex1 where it is 0; the key comes from the alpha of texMsk.
+uniform sampler2D tex1;
+uniform sampler2D tex2;
+uniform sampler2D texMsk;
+uniform float iCurFrame;
+uniform float fProgress;  // 0..255, the mask-alpha scale
+uniform float fSoft;
+
+// 0 below the band, 1 above it, rising from the level to half the band's width above it. With
+// no band (fSoft 0) the edge is hard and a mask value on the level gives 0, the limit from below;
+// 1e-5 absorbs the rounding between the 8-bit mask and the level, far below one mask step.
+float key(vec2 p)
+{
+    float level = fProgress / 255.0;
+    float range = fSoft / 125.0;
+    float m = texture2D(texMsk, p).a;
+    if (range == 0.0) return m > level + 1.0e-5 ? 1.0 : 0.0;
+    if (m < level - range) return 0.0;
+    if (m > level + range) return 1.0;
+    return range > 0.0 ? clamp((m - level) / (0.5 * range), 0.0, 1.0) : 0.0;
+}
+
+void main()
+{
+    vec2 uv = gl_TexCoord[0].st;
+    if (iCurFrame == 1.0) uv.x = uv.x / 2.0;
+    else if (iCurFrame == 2.0) uv.x = uv.x / 2.0 + 0.5;
+    vec4 c1 = texture2D(tex1, uv);
+    vec4 c2 = texture2D(tex2, uv);
+
+    // Five taps on the diagonal, spaced for a 640 x 480 reference picture; widest at fSoft 64.
+    float d = min(fSoft / 64.0, 1.0);
+    vec2 off1 = 1.3846153846 * vec2(d) / vec2(640.0, 480.0);
+    vec2 off2 = 3.2307692308 * vec2(d) / vec2(640.0, 480.0);
+    float k = 0.2270270270 * key(uv)
+        + 0.3162162162 * (key(uv + off1) + key(uv - off1))
+        + 0.0702702703 * (key(uv + off2) + key(uv - off2));
+    gl_FragColor = c1 * (1.0 - k) + c2 * k;
+}

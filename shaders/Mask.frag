@@ -1,0 +1,42 @@
+// The picture keeps its colour; its alpha becomes the mask's first channel.
+uniform sampler2D source;
+uniform sampler2D texMsk;
+uniform float fSoft;      // 0..100
+uniform float fCurFrame;  // field code 0, 1, 2; plus 100 to invert the mask
+
+// 150 samples on a golden-angle spiral of radius r (texture units). The sum starts at 0.5, which
+// lifts the result by 0.5 / 150.
+vec3 spiral(sampler2D t, vec2 c, float r)
+{
+    vec3 acc = vec3(0.5);
+    for (int i = 0; i < 150; i++) {
+        float fi = float(i);
+        float angle = fi * 2.399963229728653;
+        acc += texture2D(t, c + sqrt(fi / 150.0) * r * vec2(cos(angle), sin(angle))).rgb;
+    }
+    return acc / 150.0;
+}
+
+void main()
+{
+    float code = fCurFrame;
+    bool invert = false;
+    if (code >= 100.0) {
+        code -= 100.0;
+        invert = true;
+    }
+    vec2 uv = gl_TexCoord[0].st;
+    vec2 p = uv;
+    vec2 q = vec2(uv.x, 1.0 - uv.y);  // the mask is read upside down
+    if (code == 1.0) {
+        p.x = p.x / 2.0;
+        q.x = q.x / 2.0;
+    } else if (code == 2.0) {
+        p.x = p.x / 2.0 + 0.5;
+        q.x = q.x / 2.0 + 0.5;
+    }
+    vec4 col = texture2D(source, p);
+    float m = fSoft > 0.0 ? spiral(texMsk, q, 0.04 * fSoft / 100.0).r : texture2D(texMsk, q).r;
+    if (invert) m = 1.0 - m;
+    gl_FragColor = vec4(col.rgb, m);
+}

@@ -1,0 +1,57 @@
+// The GL state one effect leaves behind never changes the next effect's picture.
+#include "tests/support/EngineFixture.h"
+#include "tools/fx/EffectTable.h"
+
+#include <string>
+
+namespace tessaro::test {
+namespace {
+
+constexpr int kW = 16;
+constexpr int kH = 8;
+
+Pixels RunEffect(CTessaroEngine& engine, const fx::Effect& effect, int field) {
+    Picture s0(kW, kH), s1(kW, kH), s2(kW, kH), dst(kW, kH);
+    s0.Fill(Random(kW, kH, 11));
+    s1.Fill(Random(kW, kH, 12));
+    s2.Fill(Random(kW, kH, 13));
+    GpuCpuBuffer* sources[3] = {&s0.rec, &s1.rec, &s2.rec};
+    std::vector<unsigned char> record = fx::NeutralRecord(effect);
+    for (const fx::Setting& s : effect.gallery) {
+        if (const fx::Field* f = fx::FindField(effect, s.field)) fx::SetField(*f, s.value, record.data());
+    }
+    effect.run(engine, sources, field, &dst.rec, record.data());
+    return dst.pixels;
+}
+
+class CallOrder : public EngineTest, public ::testing::WithParamInterface<const fx::Effect*> {};
+
+TEST_P(CallOrder, AfterMixerAlphaWipeAndGlowEqualsAFreshEngine) {
+    const fx::Effect& effect = *GetParam();
+    for (const char* before : {"mixer", "alphawipe", "glow"}) {
+        if (const fx::Effect* e = fx::FindEffect(before)) RunEffect(engine, *e, 1);
+    }
+    const Pixels after = RunEffect(engine, effect, 0);
+
+    CTessaroEngine fresh;
+    ASSERT_EQ(0, fresh.Gpu_InitEngine(0, 0, 0, nullptr));
+    ASSERT_EQ(0, fresh.SelectCurContext());
+    const Pixels alone = RunEffect(fresh, effect, 0);
+    fresh.ReleaseCurContext();
+    fresh.Gpu_ReleaseEngine();
+    ASSERT_EQ(0, engine.SelectCurContext());
+    EXPECT_TRUE(PixelsNear(after, alone, kW, 0));
+}
+
+std::string Name(const ::testing::TestParamInfo<const fx::Effect*>& info) {
+    std::string n = info.param->name;
+    for (char& c : n) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEffect, CallOrder, ::testing::ValuesIn(fx::Effects().begin(), fx::Effects().end()), Name);
+
+}  // namespace
+}  // namespace tessaro::test

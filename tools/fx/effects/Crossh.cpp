@@ -1,0 +1,22 @@
+#include "tools/fx/EffectTable.h"
+
+namespace tessaro::fx {
+namespace {
+
+using P = CrosshParams;
+const Field kFields[] = {
+    TESSARO_FX_FLOAT(P, iCrosshDens, 10.0, NAN, NAN, "spacing of the hatch lines, pixels"),
+    TESSARO_FX_FLOAT(P, iLineSize, 1.0, NAN, NAN, "thickness of a line, pixels"),
+};
+const Setting kGallery[] = {{"iCrosshDens", 8.0}, {"iLineSize", 1.0}};
+
+int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void* r) {
+    return e.GPU_CrosshARGB(s[0], f, d, static_cast<P*>(r));
+}
+
+const Effect kEffect{"crossh", "pen drawing: hatch lines by brightness, dark edges", 1, sizeof(P),
+                     kFields, Run, kGallery};
+const Registration kRegistration(kEffect);
+
+}  // namespace
+}  // namespace tessaro::fx

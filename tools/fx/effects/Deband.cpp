@@ -1,0 +1,21 @@
+#include "tools/fx/EffectTable.h"
+
+namespace tessaro::fx {
+namespace {
+
+using P = DebandParams;
+const Field kFields[] = {
+    TESSARO_FX_FLOAT(P, fAmount, 0.0, 0.0, NAN, "dither amplitude in 8-bit steps, whole numbers"),
+};
+const Setting kGallery[] = {{"fAmount", 6.0}};
+
+int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void* r) {
+    return e.GPU_DebandARGB(s[0], f, d, static_cast<P*>(r));
+}
+
+const Effect kEffect{"deband", "position- and time-dependent dither against banding, alpha made opaque", 1,
+                     sizeof(P), kFields, Run, kGallery};
+const Registration kRegistration(kEffect);
+
+}  // namespace
+}  // namespace tessaro::fx

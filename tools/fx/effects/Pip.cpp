@@ -1,0 +1,57 @@
+#include "tools/fx/EffectTable.h"
+
+namespace tessaro::fx {
+namespace {
+
+// The record holds a pair of doubles per value (frame and field 2, field 1); the tool sets both
+// elements of a pair from one value, so frames and fields are placed alike.
+struct PipRecord {
+    float dblRotX;
+    float dblRotY;
+    float dblRotZ;
+    float dblPosX;
+    float dblPosY;
+    float dblDistance;
+    float dblScaleX;
+    float dblScaleY;
+    float dblPerspective;
+};
+
+const Field kFields[] = {
+    TESSARO_FX_FLOAT(PipRecord, dblRotX, 0.0, NAN, NAN, "tilt about the X axis, 1000 x radians"),
+    TESSARO_FX_FLOAT(PipRecord, dblRotY, 0.0, NAN, NAN, "turn about the Y axis, 1000 x radians"),
+    TESSARO_FX_FLOAT(PipRecord, dblRotZ, 0.0, NAN, NAN, "turn about the viewing axis, radians"),
+    TESSARO_FX_FLOAT(PipRecord, dblPosX, 0.0, NAN, NAN, "horizontal shift, 300 = a quarter of the width"),
+    TESSARO_FX_FLOAT(PipRecord, dblPosY, 0.0, NAN, NAN, "vertical shift, 300 = half the height"),
+    TESSARO_FX_FLOAT(PipRecord, dblDistance, 1.0, NAN, NAN, "viewing distance, 2 = half size"),
+    TESSARO_FX_FLOAT(PipRecord, dblScaleX, 1.0, NAN, NAN, "horizontal scale"),
+    TESSARO_FX_FLOAT(PipRecord, dblScaleY, 1.0, NAN, NAN, "vertical scale"),
+    TESSARO_FX_FLOAT(PipRecord, dblPerspective, 0.0, NAN, NAN, "perspective strength, 50 degrees of view per unit"),
+};
+const Setting kGallery[] = {
+    {"dblRotY", 0.0006}, {"dblRotZ", 0.15}, {"dblPosX", 60}, {"dblDistance", 1.6}, {"dblPerspective", 0.2},
+};
+
+int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void* r) {
+    const auto& t = *static_cast<const PipRecord*>(r);
+    PerspectiveParams p{};
+    for (int i = 0; i < 2; ++i) {
+        p.dblRotX[i] = t.dblRotX;
+        p.dblRotY[i] = t.dblRotY;
+        p.dblRotZ[i] = t.dblRotZ;
+        p.dblPosX[i] = t.dblPosX;
+        p.dblPosY[i] = t.dblPosY;
+        p.dblDistance[i] = t.dblDistance;
+        p.dblScaleX[i] = t.dblScaleX;
+        p.dblScaleY[i] = t.dblScaleY;
+        p.dblPerspective[i] = t.dblPerspective;
+    }
+    return e.GPU_PerspectiveCoeffARGB(s[0], s[1], f, 0, d, &p);
+}
+
+const Effect kEffect{"pip", "picture in picture: the first picture placed in space over the second", 2,
+                     sizeof(PipRecord), kFields, Run, kGallery};
+const Registration kRegistration(kEffect);
+
+}  // namespace
+}  // namespace tessaro::fx
