@@ -8,8 +8,10 @@ scripts/install-deps.sh --windows
 jobs=${JOBS:-$(nproc)}
 build=build/windows
 
+# The tools' record table builds for Windows too (the reliability tests use it); the tool itself
+# and the benchmarks need libraries packaged for Linux only.
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_BUILD_TOOLS=ON -DTESSARO_BUILD_BENCH=OFF
 cmake --build "$build" -j "$jobs"
 
 build_abs=$(cd "$build" && pwd)
