@@ -8,8 +8,10 @@ scripts/install-deps.sh --windows
 jobs=${JOBS:-$(nproc)}
 build=build/windows
 
+# The tools' record table builds for Windows too (the reliability tests use it); the tool itself
+# and the benchmarks need libraries packaged for Linux only.
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_BUILD_TOOLS=ON -DTESSARO_BUILD_BENCH=OFF
 cmake --build "$build" -j "$jobs"
 
 build_abs=$(cd "$build" && pwd)
@@ -43,21 +45,37 @@ rm -rf "$WINEPREFIX"
 wineboot -i >/dev/null 2>&1
 wineserver -w
 
-status=0
-passed=0
-failed=0
+# The programs run side by side in the one prefix; each one's output is shown when all are done.
+names=()
+pids=()
 for exe in "$build"/bin/*_tests.exe; do
   name=$(basename "$exe" .exe)
+  timeout 1800 wine "$exe" >"$build/$name.wine.log" 2>&1 &
+  names+=("$name")
+  pids+=($!)
+done
+status=0
+failures=()
+for i in "${!pids[@]}"; do
+  if ! wait "${pids[$i]}"; then
+    status=1
+    failures+=("${names[$i]}")
+  fi
+done
+
+passed=0
+failed=0
+for name in "${names[@]}"; do
   log="$build/$name.wine.log"
   echo "== $name.exe under Wine"
-  if ! timeout 1800 wine "$exe" 2>&1 | tee "$log"; then
-    echo "!! $name.exe failed under Wine" >&2
-    status=1
-  fi
+  cat "$log"
   n=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -n 1)
   f=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -n 1)
   passed=$((passed + ${n:-0}))
   failed=$((failed + ${f:-0}))
+done
+for name in "${failures[@]}"; do
+  echo "!! $name.exe failed under Wine (its output: $build/$name.wine.log)" >&2
 done
 echo "wine: $passed passed, $failed failed"
 exit "$status"

@@ -55,8 +55,6 @@ HWND NewWindow(HINSTANCE iconModule, const char* title, int size) {
                            nullptr, win32::LibraryModule(), nullptr);
 }
 
-// Double-buffered RGBA, 32 colour bits, 16 depth bits; a failure to set it is left to the
-// context creation to report.
 // The window of each context the library made: the device context that was current with it
 // has been released, so making the context current again needs a new one from its window.
 std::mutex windowsMutex;
@@ -74,6 +72,8 @@ HWND WindowOf(HGLRC context, HDC dc) {
     return dc ? WindowFromDC(dc) : nullptr;
 }
 
+// Double-buffered RGBA, 32 colour bits, 16 depth bits; a failure to set it is left to the
+// context creation to report.
 HGLRC NewContext(HWND window) {
     HDC dc = GetDC(window);
     if (!dc) return nullptr;
