@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <map>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -38,6 +39,7 @@ const char* const kScaled[] = {"invert", "glow", "constmix"};
 const char* const kProducers[] = {"invert", "brightcontr", "geom", "procamp", "colorcorr"};
 
 CTessaroEngine* gEngine = nullptr;
+std::vector<std::string> gRows;  // in the order of registration, for the closing table
 
 struct Picture {
     Picture(Size s, unsigned seed) : pixels(static_cast<std::size_t>(s.width) * s.height * 4) {
@@ -158,14 +160,23 @@ void Stream(benchmark::State& state, const Effect* e, Size s) {
         state.SkipWithError("pipe failed");
         return;
     }
-    std::string size = s.Name();
+    // The gallery settings, as the other rows use them.
+    std::vector<std::string> args{TESSARO_FX_PATH, "apply", e->name, "--size", s.Name()};
+    for (const fx::Setting& g : e->gallery) {
+        std::ostringstream value;
+        value << g.field << '=' << g.value;
+        args.insert(args.end(), {"--set", value.str()});
+    }
+    args.insert(args.end(), {"-", "-"});
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(toChild[0], 0);
         dup2(fromChild[1], 1);
         for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
-        execl(TESSARO_FX_PATH, TESSARO_FX_PATH, "apply", e->name, "--size", size.c_str(), "-", "-",
-              static_cast<char*>(nullptr));
+        execv(argv[0], argv.data());
         _exit(127);
     }
     close(toChild[0]);
@@ -219,16 +230,14 @@ public:
             Total& t = totals_[r.run_name.function_name];
             t.seconds += r.real_accumulated_time;
             t.iterations += static_cast<double>(r.iterations);
-            if (std::find(order_.begin(), order_.end(), r.run_name.function_name) == order_.end()) {
-                order_.push_back(r.run_name.function_name);
-            }
         }
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\n%-36s %10s %8s %14s %8s\n", "per frame", "ms", "fps", "against", "ratio");
-        for (const std::string& name : order_) {
+        for (const std::string& name : gRows) {
+            if (!totals_.count(name)) continue;
             const std::string kind = name.substr(0, name.find('/'));
             const std::string size = name.substr(name.rfind('/') + 1);
             const std::string effect = name.substr(kind.size() + 1, name.size() - kind.size() - size.size() - 2);
@@ -264,10 +273,10 @@ private:
         return 1000.0 * t.seconds / t.iterations;
     }
     std::map<std::string, Total> totals_;
-    std::vector<std::string> order_;
 };
 
 void Register(const std::string& name, auto fn) {
+    gRows.push_back(name);
     benchmark::RegisterBenchmark(name.c_str(), fn)->UseRealTime()->Unit(benchmark::kMillisecond);
 }
 
