@@ -499,6 +499,7 @@ int GpuEffectBase::UploadTo(int unit, const GpuCpuBuffer& record, const unsigned
     content.pixels = pixels;
     content.version = record.iVersion;
     content.filled = true;
+    content.mipmapsCurrent = false;
     ++uploadCount;
     return error;
 }
@@ -829,8 +830,24 @@ void GpuEffectBase::BeginDefaultPass() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     UseProgramOrTexturing();
-    glGenerateMipmap(GL_TEXTURE_2D);
+    GenerateMipmapsIfRead();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void GpuEffectBase::GenerateMipmapsIfRead() {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    for (int i = 0; i < 3; ++i) {
+        if (!inputTex[i] || static_cast<GLuint>(bound) != inputTex[i]) continue;
+        if (!texContent[i].mipmapsCurrent) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            texContent[i].mipmapsCurrent = true;
+        }
+        return;
+    }
+    GLint minFilter = GL_NEAREST_MIPMAP_LINEAR;
+    if (bound) glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    if (minFilter != GL_NEAREST && minFilter != GL_LINEAR) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 void GpuEffectBase::EndDefaultPass() { FinishPass(1); }

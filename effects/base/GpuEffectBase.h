@@ -163,6 +163,12 @@ protected:
     // the white colour; EndDefaultPass unbinds the texture, ends the program state and waits.
     void BeginDefaultPass();
     void EndDefaultPass();
+    // The mipmaps of the texture bound on the active unit, rebuilt only where a sample can read
+    // them: an input texture whose level 0 changed since they were built, or a borrowed texture
+    // whose minification filter uses levels (render targets sample nearest and never do).
+    void GenerateMipmapsIfRead();
+    // An effect that writes an input texture itself (not through the transfers) says so here.
+    void InputChanged(int index) { texContent[index].mipmapsCurrent = false; }
     int DrawFrameOrFields();
     // One pass over the whole target, the two fields side by side graded as one picture: the
     // uniform table with selector 0, a viewport of the target's size, one quad.
@@ -287,6 +293,7 @@ private:
         const unsigned char* pixels = nullptr;
         int version = 0;
         bool filled = false;
+        bool mipmapsCurrent = false;  // the levels below 0 were built from the present level 0
     };
 
     const CallSource* Captured(const GpuCpuBuffer* record) const;

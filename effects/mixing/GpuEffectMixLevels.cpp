@@ -205,6 +205,7 @@ bool GpuEffectMixLevels::BindLayer(GpuCpuBuffer* layer) {
         glBindTexture(GL_TEXTURE_2D, inputTex[slot]);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, shape.width, shape.height, GL_RGBA, GL_UNSIGNED_BYTE,
                         layer->pPixels);
+        InputChanged(slot);
         boundTex[0] = inputTex[slot];
         inputFieldMode[0] = shape.fieldMode;
     }
