@@ -210,6 +210,8 @@ void Stream(benchmark::State& state, const Effect* e, Size s) {
 // against its render-only pass; and each stream against the library's own round trip.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
@@ -239,12 +241,14 @@ public:
             if (bases.empty()) std::printf("\n");
             for (std::size_t i = 0; i < bases.size(); ++i) {
                 const auto base = totals_.find(bases[i]);
-                const std::string against = bases[i].substr(0, bases[i].rfind('/'));
+                const char* against = bases[i].starts_with("floor/render") ? "floor render"
+                                      : bases[i].starts_with("floor/")       ? "floor trip"
+                                                                             : "library trip";
                 if (i > 0) std::printf("%-56s", "");
                 if (base == totals_.end()) {
-                    std::printf(" %14s %8s\n", against.c_str(), "-");
+                    std::printf(" %14s %8s\n", against, "-");
                 } else {
-                    std::printf(" %14s %8.2f\n", against.size() > 14 ? "round trip" : against.c_str(), ms / Ms(bases[i]));
+                    std::printf(" %14s %8.2f\n", against, ms / Ms(bases[i]));
                 }
             }
         }

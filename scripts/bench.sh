@@ -16,5 +16,4 @@ cmake --build "$build" -j "$jobs" --target tessaro_bench tessaro-fx
 echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs), $(nproc) processors," \
      "load $(cut -d' ' -f1-3 /proc/loadavg)"
 "$build/tools/tessaro-fx" info | grep -E '^GL (renderer|version)'
-"$build/bench/tessaro_bench" --benchmark_out="$build/bench.json" --benchmark_out_format=json \
-    --benchmark_color=false "$@"
+"$build/bench/tessaro_bench" --benchmark_out="$build/bench.json" --benchmark_out_format=json "$@"

@@ -18,10 +18,11 @@ ctest --test-dir build/test --output-on-failure -j "$jobs"
 echo "== Linux, sanitizers"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSARO_SANITIZE=ON -DTESSARO_BUILD_BENCH=OFF
 cmake --build build/asan -j "$jobs"
-# llvmpipe's own rasteriser threads crash LeakSanitizer's stop-the-world at exit; with
-# LP_NUM_THREADS=0 it renders on the calling thread and the leak check runs.
-LP_NUM_THREADS=0 \
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+# Mesa's shader cache is off (its thread also unsettles LeakSanitizer) and llvmpipe renders on the
+# calling thread. LeakSanitizer's own tracer still crashes now and then inside the driver's
+# threads, so the leak check runs only when asked for: TESSARO_LEAK_CHECK=1 scripts/test.sh.
+MESA_SHADER_CACHE_DISABLE=true LP_NUM_THREADS=0 \
+ASAN_OPTIONS=detect_leaks=${TESSARO_LEAK_CHECK:-0}:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$root/tests/sanitizer/lsan.supp \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"

@@ -219,6 +219,29 @@ protected:
     // program state off again.
     static void EndProgram();
 
+    // For passes of their own: make the program current (fixed-function texturing of unit 0
+    // without one), and afterwards unbind units count-1..0, leave the program state and wait.
+    void UseProgramOrTexturing();
+    void FinishPass(int count);
+    // The default pass without mipmaps: units 0..count-1 sampled nearest, one quad per frame or
+    // field over a cleared target, blending (source alpha over) when asked. -1 without targets.
+    int RenderNearest(int count, bool blend);
+
+    // Nearest sampling without anisotropy on the textures bound on units 0..count-1, for one
+    // pass; a texture borrowed from a producer gets its sampling state back when the guard ends.
+    // Unit 0 is active afterwards.
+    class PassSampling {
+    public:
+        PassSampling(const GpuEffectBase& effect, int count);
+        ~PassSampling();
+        PassSampling(const PassSampling&) = delete;
+        PassSampling& operator=(const PassSampling&) = delete;
+
+    private:
+        SamplingState saved[3];
+        int count;
+    };
+
     int FrameWidth() const { return output.iWidth; }
     int FrameHeight() const { return output.iHeight; }
 
@@ -283,30 +306,6 @@ private:
     RenderTarget retired[2];
     Shape pboShape;
     int uploadCount = 0;
-
-protected:
-    // For passes of their own: make the program current (fixed-function texturing of unit 0
-    // without one), and afterwards unbind units count-1..0, leave the program state and wait.
-    void UseProgramOrTexturing();
-    void FinishPass(int count);
-    // The default pass without mipmaps: units 0..count-1 sampled nearest, one quad per frame or
-    // field over a cleared target, blending (source alpha over) when asked. -1 without targets.
-    int RenderNearest(int count, bool blend);
-
-    // Nearest sampling without anisotropy on the textures bound on units 0..count-1, for one
-    // pass; a texture borrowed from a producer gets its sampling state back when the guard ends.
-    // Unit 0 is active afterwards.
-    class PassSampling {
-    public:
-        PassSampling(const GpuEffectBase& effect, int count);
-        ~PassSampling();
-        PassSampling(const PassSampling&) = delete;
-        PassSampling& operator=(const PassSampling&) = delete;
-
-    private:
-        SamplingState saved[3];
-        int count;
-    };
 };
 
 // Resets a record to the engine's empty picture: all zero, aspect 16 : 9.

@@ -167,8 +167,8 @@ void GpuEffectMixLevels::KeepCompositeLast() {
 }
 
 int GpuEffectMixLevels::Begin(const MixLayersData& d, int fieldLayout) {
-    iFieldArg = fieldLayout;
     if (IsValidRecord(d.pMainBuffer, fieldLayout, kernel ? kernel->MaxTextureSize() : 0)) {
+        iFieldArg = fieldLayout;
         // Copies: the host's record changes only by the publication below.
         GpuCpuBuffer source = *d.pMainBuffer;
         GpuCpuBuffer destination = *d.pMainBuffer;

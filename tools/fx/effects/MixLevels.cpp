@@ -37,7 +37,7 @@ void SwapRedBlue(GpuCpuBuffer* d) {
 }
 
 int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void* r) {
-    if (!d) return -1;
+    if (!d || !r) return -1;
     const auto& rec = *static_cast<MixerRecord*>(r);
     // The multi-view exists only as a read-back: it cannot be left on the GPU for a next step.
     if (rec.isMultiView && (!d->pPixels || !d->isReadBack)) return -1;
