@@ -62,6 +62,11 @@ for i in "${!pids[@]}"; do
     failures+=("${names[$i]}")
   fi
 done
+is_failure() {
+  local name
+  for name in "${failures[@]}"; do [ "$name" = "$1" ] && return 0; done
+  return 1
+}
 
 passed=0
 failed=0
@@ -71,6 +76,8 @@ for name in "${names[@]}"; do
   cat "$log"
   n=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -n 1)
   f=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -n 1)
+  # A program that stopped before its summary (a crash, the time limit) counts as one failure.
+  if [ -z "$f" ] && is_failure "$name"; then f=1; fi
   passed=$((passed + ${n:-0}))
   failed=$((failed + ${f:-0}))
 done
