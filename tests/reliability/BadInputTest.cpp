@@ -131,9 +131,10 @@ TEST_P(BadInput, StatusesAndBuffers) {
 
 // The raw-memory twins: missing descriptions or memory and sizes the GL cannot hold give -1, a
 // destination is never written past its size, and a good call still works afterwards.
-TEST_P(BadInput, RawMemoryTwin) {
+class RawMemoryBadInput : public BadInput {};
+
+TEST_P(RawMemoryBadInput, StatusesAndBuffers) {
     const fx::Effect& effect = *GetParam();
-    if (!effect.img) GTEST_SKIP() << effect.name << " has no raw-memory entry point";
     std::vector<unsigned char> record = fx::NeutralRecord(effect);
     Pixels src = Random(kW, kH, 4);
     Pixels dst(static_cast<std::size_t>(kW) * kH * 4 + 64, 0x5A);
@@ -160,6 +161,16 @@ std::string Name(const ::testing::TestParamInfo<const fx::Effect*>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEffect, BadInput, ::testing::ValuesIn(fx::Effects().begin(), fx::Effects().end()), Name);
+
+std::vector<const fx::Effect*> WithRawMemoryTwin() {
+    std::vector<const fx::Effect*> effects;
+    for (const fx::Effect* e : fx::Effects()) {
+        if (e->img) effects.push_back(e);
+    }
+    return effects;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTwin, RawMemoryBadInput, ::testing::ValuesIn(WithRawMemoryTwin()), Name);
 
 }  // namespace
 }  // namespace tessaro::test
