@@ -818,10 +818,7 @@ int GpuEffectBase::RenderDefault() {
     return 0;
 }
 
-void GpuEffectBase::BeginDefaultPass() {
-    BeginTargetPass();
-    assert(!pCurTarget->colorTex || boundTex[0] != pCurTarget->colorTex);
-    glDisable(GL_BLEND);
+void GpuEffectBase::ClearAndTakeProgram() {
     glDisable(GL_DEPTH_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -830,6 +827,13 @@ void GpuEffectBase::BeginDefaultPass() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     UseProgramOrTexturing();
+}
+
+void GpuEffectBase::BeginDefaultPass() {
+    BeginTargetPass();
+    assert(!pCurTarget->colorTex || boundTex[0] != pCurTarget->colorTex);
+    glDisable(GL_BLEND);
+    ClearAndTakeProgram();
     GenerateMipmapsIfRead();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
@@ -978,14 +982,7 @@ int GpuEffectBase::RenderNearest(int count, bool blend) {
     } else {
         glDisable(GL_BLEND);
     }
-    glDisable(GL_DEPTH_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    UseProgramOrTexturing();
+    ClearAndTakeProgram();
     PassSampling sampling(*this, count);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     DrawFrameOrFields();

@@ -163,6 +163,9 @@ protected:
     // the white colour; EndDefaultPass unbinds the texture, ends the program state and waits.
     void BeginDefaultPass();
     void EndDefaultPass();
+    // The state every full-screen pass starts from: no depth test, the bound target cleared to
+    // transparent black, identity matrices, the program (or fixed-function texturing).
+    void ClearAndTakeProgram();
     // The mipmaps of the texture bound on the active unit, rebuilt only where a sample can read
     // them: an input texture whose level 0 changed since they were built, or a borrowed texture
     // whose minification filter uses levels (render targets sample nearest and never do).
