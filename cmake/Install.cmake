@@ -8,7 +8,7 @@ install(TARGETS TessaroEngine EXPORT TessaroEngineTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES engine/TessaroEngine.h engine/TessaroExport.h engine/TessaroRecords.h
+install(FILES engine/TessaroEngine.h engine/TessaroExport.h engine/TessaroRecords.h engine/RecordSizes.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/engine)
 install(DIRECTORY engine/params/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/engine/params
   FILES_MATCHING PATTERN "*.h")

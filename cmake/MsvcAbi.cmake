@@ -14,7 +14,8 @@ set(_msvc_dir ${CMAKE_BINARY_DIR}/msvc)
 set(TESSARO_MSVC_EXPORTS_DEF ${_msvc_dir}/TessaroEngine.exports.def)
 set(TESSARO_MSVC_IMPORT_LIB ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/TessaroEngine.lib)
 file(GLOB TESSARO_PUBLIC_HEADERS CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/engine/Tessaro*.h ${CMAKE_SOURCE_DIR}/engine/params/*.h
+  ${CMAKE_SOURCE_DIR}/engine/Tessaro*.h ${CMAKE_SOURCE_DIR}/engine/RecordSizes.h
+  ${CMAKE_SOURCE_DIR}/engine/params/*.h
   ${TESSARO_MSVC_STANDINS}/*)
 add_custom_command(
   OUTPUT ${TESSARO_MSVC_EXPORTS_DEF} ${_msvc_dir}/TessaroEngine.imports.def ${TESSARO_MSVC_IMPORT_LIB}

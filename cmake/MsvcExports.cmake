@@ -6,7 +6,8 @@
 # The class's members are listed from clang's AST of the header. A probe that uses every one of
 # them, as a host would, is compiled by clang for the MSVC target and by the mingw compiler; each
 # leaves one undefined import per member, and the two sets are paired by demangled signature.
-# The probes are compiled with warnings as errors, so the header is checked under both ABIs.
+# The probes are compiled with warnings as errors, so the header is checked under both ABIs; the
+# MSVC one as C++14, MSVC's default standard.
 #
 #   cmake -DSOURCE_DIR= -DWORK_DIR= -DSTANDIN_DIR= -DCLANG_CL= -DGXX= -DNM= -DUNDNAME= -DCXXFILT=
 #         -DDLLTOOL= -DDLL_NAME= -DEXPORTS_DEF= -DIMPORTS_DEF= -DIMPORT_LIB= -P MsvcExports.cmake
@@ -14,7 +15,7 @@ cmake_minimum_required(VERSION 3.25)
 
 set(class CTessaroEngine)
 file(MAKE_DIRECTORY ${WORK_DIR})
-set(msvc_flags --target=i686-pc-windows-msvc /nologo /TP /std:c++20 /W4 /WX -Wpedantic -Wshadow
+set(msvc_flags --target=i686-pc-windows-msvc /nologo /TP /std:c++14 /W4 /WX -Wpedantic -Wshadow
     -Wconversion /GS- -imsvc ${STANDIN_DIR} /I${SOURCE_DIR})
 set(gnu_flags -std=c++20 -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Werror -DNOMINMAX
     -I${SOURCE_DIR})

@@ -65,14 +65,16 @@ GpuCpuBuffer PixelRecord(const tagPicProps& props, int isInterlaced) {
     return r;
 }
 
-int RunPixels(TessaroKernel* kernel, int id, unsigned char* srcPixels, const tagPicProps* srcProps,
-              int fieldFlag, unsigned char* dstPixels, const tagPicProps* dstProps,
-              const void* params) {
+namespace {
+
+int RawMemorySequence(TessaroKernel* kernel, int id, unsigned char* srcPixels,
+                      const tagPicProps* srcProps, int srcFieldFlag, unsigned char* dstPixels,
+                      const tagPicProps* dstProps, int dstFieldFlag, const void* params, bool clear) {
     if (!srcProps || !dstProps) return -1;
-    GpuCpuBuffer source = PixelRecord(*srcProps, fieldFlag);
-    GpuCpuBuffer destination = PixelRecord(*dstProps, fieldFlag);
+    GpuCpuBuffer source = PixelRecord(*srcProps, srcFieldFlag);
+    GpuCpuBuffer destination = PixelRecord(*dstProps, dstFieldFlag);
     GpuCpuBuffer* const sources[1] = {&source};
-    // The shapes follow the call's own flag, so targets and transfers agree whatever field
+    // The shapes follow the call's own flags, so targets and transfers agree whatever field
     // argument a record call left in the instance.
     GpuEffectBase* effect = EffectForCall(kernel, id, sources, 1, -1, &destination);
     if (!effect) return -1;
@@ -83,11 +85,28 @@ int RunPixels(TessaroKernel* kernel, int id, unsigned char* srcPixels, const tag
     effect->Prepare1(&source, &destination);
     effect->UploadPixels(srcPixels, &source);
     effect->BindInput(&source);
+    if (clear) effect->ClearTarget();
     effect->Render();
     const int status = effect->ReadBackPixels(dstPixels, &destination);
     effect->EndCall();
     effect->iFieldArg = savedFieldArg;
     return status;
+}
+
+}  // namespace
+
+int RunPixels(TessaroKernel* kernel, int id, unsigned char* srcPixels, const tagPicProps* srcProps,
+              int fieldFlag, unsigned char* dstPixels, const tagPicProps* dstProps,
+              const void* params) {
+    return RawMemorySequence(kernel, id, srcPixels, srcProps, fieldFlag, dstPixels, dstProps,
+                             fieldFlag, params, false);
+}
+
+int RunPixelsCleared(TessaroKernel* kernel, int id, unsigned char* srcPixels,
+                     const tagPicProps* srcProps, int srcFieldFlag, unsigned char* dstPixels,
+                     const tagPicProps* dstProps, int dstFieldFlag, const void* params) {
+    return RawMemorySequence(kernel, id, srcPixels, srcProps, srcFieldFlag, dstPixels, dstProps,
+                             dstFieldFlag, params, true);
 }
 
 int RunOverSecond(TessaroKernel* kernel, int id, GpuCpuBuffer* source, GpuCpuBuffer* second,

@@ -36,6 +36,10 @@ inline int OneSource(TessaroKernel* kernel, int id, GpuCpuBuffer* source, int fi
 int RunPixels(TessaroKernel* kernel, int id, unsigned char* srcPixels, const tagPicProps* srcProps,
               int fieldFlag, unsigned char* dstPixels, const tagPicProps* dstProps,
               const void* params);
+// The same with a field flag per picture, and the effect's ClearTarget before its pass.
+int RunPixelsCleared(TessaroKernel* kernel, int id, unsigned char* srcPixels,
+                     const tagPicProps* srcProps, int srcFieldFlag, unsigned char* dstPixels,
+                     const tagPicProps* dstProps, int dstFieldFlag, const void* params);
 
 // A stack record for the raw-memory sequences: all zero but the size, aspect 16 : 9 and the flag.
 GpuCpuBuffer PixelRecord(const tagPicProps& props, int isInterlaced);

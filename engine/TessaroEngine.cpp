@@ -1,5 +1,6 @@
 // The engine object: lifecycle, context selection, messages and tests.
 #include "engine/TessaroEngine.h"
+#include "engine/RecordSizes.h"
 
 #include "kernel/TessaroKernel.h"
 #include "platform/Platform.h"

@@ -147,5 +147,4 @@ private:
     HINSTANCE hInstance;
 };
 
-// The host allocates the object with its own compiler's idea of its size.
-static_assert(sizeof(CTessaroEngine) == 3 * sizeof(void*), "CTessaroEngine is three machine words");
+#include "engine/RecordSizes.h"

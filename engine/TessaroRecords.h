@@ -58,9 +58,6 @@ struct tagPicProps {
     std::int32_t iReserved[5];
 };
 
-// The sizes a 32-bit Windows host compiles against, whichever compiler it uses; each parameter
-// record's header checks its own.
 #if defined(_WIN32) && !defined(_WIN64)
 static_assert(sizeof(GpuCpuBuffer) == 116, "GpuCpuBuffer is 29 32-bit fields");
 #endif
-static_assert(sizeof(tagPicProps) == 32, "tagPicProps is 8 32-bit fields");

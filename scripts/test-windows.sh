@@ -8,8 +8,10 @@ scripts/install-deps.sh --windows
 jobs=${JOBS:-$(nproc)}
 build=build/windows
 
+# The tools' record table builds for Windows too (the reliability tests use it); the tool itself
+# and the benchmarks need libraries packaged for Linux only.
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_BUILD_TOOLS=ON -DTESSARO_BUILD_BENCH=OFF
 cmake --build "$build" -j "$jobs"
 
 build_abs=$(cd "$build" && pwd)
@@ -43,31 +45,47 @@ rm -rf "$WINEPREFIX"
 wineboot -i >/dev/null 2>&1
 wineserver -w
 
+# The programs run side by side in the one prefix; each one's output is shown when all are done.
+# The last is the host built with the MSVC ABI against TessaroEngine.lib.
+names=()
+pids=()
+for exe in "$build"/bin/*_tests.exe "$build"/bin/tessaro_msvc_host.exe; do
+  name=$(basename "$exe" .exe)
+  timeout 1800 wine "$exe" >"$build/$name.wine.log" 2>&1 &
+  names+=("$name")
+  pids+=($!)
+done
 status=0
+failures=()
+for i in "${!pids[@]}"; do
+  if ! wait "${pids[$i]}"; then
+    status=1
+    failures+=("${names[$i]}")
+  fi
+done
+is_failure() {
+  local name
+  for name in "${failures[@]}"; do [ "$name" = "$1" ] && return 0; done
+  return 1
+}
+
 passed=0
 failed=0
-for exe in "$build"/bin/*_tests.exe; do
-  name=$(basename "$exe" .exe)
+for name in "${names[@]}"; do
   log="$build/$name.wine.log"
   echo "== $name.exe under Wine"
-  if ! timeout 1800 wine "$exe" 2>&1 | tee "$log"; then
-    echo "!! $name.exe failed under Wine" >&2
-    status=1
-  fi
+  cat "$log"
   n=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -n 1)
   f=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -n 1)
+  # A program that stopped before its summary (a crash, the time limit) counts as one failure.
+  if [ -z "$f" ] && is_failure "$name"; then f=1; fi
+  # The MSVC host prints no GoogleTest summary: it is one test, passed when it exits with 0.
+  if [ -z "$n$f" ]; then n=1; fi
   passed=$((passed + ${n:-0}))
   failed=$((failed + ${f:-0}))
 done
-# The host built with the MSVC ABI against TessaroEngine.lib: its exit status is its failed checks.
-exe="$build/bin/tessaro_msvc_host.exe"
-echo "== $(basename "$exe") under Wine"
-if timeout 300 wine "$exe" 2>&1 | tee "$build/tessaro_msvc_host.wine.log"; then
-  passed=$((passed + 1))
-else
-  echo "!! $(basename "$exe") failed under Wine" >&2
-  failed=$((failed + 1))
-  status=1
-fi
+for name in "${failures[@]}"; do
+  echo "!! $name.exe failed under Wine (its output: $build/$name.wine.log)" >&2
+done
 echo "wine: $passed passed, $failed failed"
 exit "$status"

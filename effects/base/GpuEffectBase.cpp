@@ -499,6 +499,7 @@ int GpuEffectBase::UploadTo(int unit, const GpuCpuBuffer& record, const unsigned
     content.pixels = pixels;
     content.version = record.iVersion;
     content.filled = true;
+    content.mipmapsCurrent = false;
     ++uploadCount;
     return error;
 }
@@ -817,10 +818,7 @@ int GpuEffectBase::RenderDefault() {
     return 0;
 }
 
-void GpuEffectBase::BeginDefaultPass() {
-    BeginTargetPass();
-    assert(!pCurTarget->colorTex || boundTex[0] != pCurTarget->colorTex);
-    glDisable(GL_BLEND);
+void GpuEffectBase::ClearAndTakeProgram() {
     glDisable(GL_DEPTH_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -829,8 +827,31 @@ void GpuEffectBase::BeginDefaultPass() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     UseProgramOrTexturing();
-    glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void GpuEffectBase::BeginDefaultPass() {
+    BeginTargetPass();
+    assert(!pCurTarget->colorTex || boundTex[0] != pCurTarget->colorTex);
+    glDisable(GL_BLEND);
+    ClearAndTakeProgram();
+    GenerateMipmapsIfRead();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void GpuEffectBase::GenerateMipmapsIfRead() {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    for (int i = 0; i < 3; ++i) {
+        if (!inputTex[i] || static_cast<GLuint>(bound) != inputTex[i]) continue;
+        if (!texContent[i].mipmapsCurrent) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            texContent[i].mipmapsCurrent = true;
+        }
+        return;
+    }
+    GLint minFilter = GL_NEAREST_MIPMAP_LINEAR;
+    if (bound) glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    if (minFilter != GL_NEAREST && minFilter != GL_LINEAR) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 void GpuEffectBase::EndDefaultPass() { FinishPass(1); }
@@ -899,34 +920,23 @@ void GpuEffectBase::Attach(TessaroKernel* k, void* context) {
     hContext = context;
 }
 
-PassSampling::PassSampling(const GLuint* bound, const GLuint* owned, int n)
-    : count(std::clamp(n, 0, 3)) {
+GpuEffectBase::PassSampling::PassSampling(const GpuEffectBase& effect, int n) : count(std::clamp(n, 0, 3)) {
     for (int i = 0; i < count; ++i) {
-        if (!bound[i]) continue;
+        const GLuint texture = effect.boundTex[i];
+        if (!texture) continue;
         glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
-        glBindTexture(GL_TEXTURE_2D, bound[i]);
-        if (bound[i] != owned[i]) {
-            Saved& s = saved[i];
-            s.texture = bound[i];
-            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &s.minFilter);
-            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &s.magFilter);
-        }
+        glBindTexture(GL_TEXTURE_2D, texture);
+        saved[i] = effect.SaveSampling(texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        SetAnisotropy(false);
     }
     glActiveTexture(GL_TEXTURE0);
 }
 
 // Backwards, so that a texture bound on two units ends with the state it had before the first.
-PassSampling::~PassSampling() {
-    for (int i = count - 1; i >= 0; --i) {
-        const Saved& s = saved[i];
-        if (!s.texture) continue;
-        glBindTexture(GL_TEXTURE_2D, s.texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, s.minFilter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s.magFilter);
-    }
-    glBindTexture(GL_TEXTURE_2D, 0);
+GpuEffectBase::PassSampling::~PassSampling() {
+    for (int i = count - 1; i >= 0; --i) RestoreSampling(saved[i]);
 }
 
 void SetSamplerUnits(GLuint program, std::initializer_list<const char*> names) {
@@ -972,15 +982,8 @@ int GpuEffectBase::RenderNearest(int count, bool blend) {
     } else {
         glDisable(GL_BLEND);
     }
-    glDisable(GL_DEPTH_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    UseProgramOrTexturing();
-    PassSampling sampling(boundTex, inputTex, count);
+    ClearAndTakeProgram();
+    PassSampling sampling(*this, count);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     DrawFrameOrFields();
     FinishPass(count);

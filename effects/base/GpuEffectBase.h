@@ -163,6 +163,15 @@ protected:
     // the white colour; EndDefaultPass unbinds the texture, ends the program state and waits.
     void BeginDefaultPass();
     void EndDefaultPass();
+    // The state every full-screen pass starts from: no depth test, the bound target cleared to
+    // transparent black, identity matrices, the program (or fixed-function texturing).
+    void ClearAndTakeProgram();
+    // The mipmaps of the texture bound on the active unit, rebuilt only where a sample can read
+    // them: an input texture whose level 0 changed since they were built, or a borrowed texture
+    // whose minification filter uses levels (render targets sample nearest and never do).
+    void GenerateMipmapsIfRead();
+    // An effect that writes an input texture itself (not through the transfers) says so here.
+    void InputChanged(int index) { texContent[index].mipmapsCurrent = false; }
     int DrawFrameOrFields();
     // One pass over the whole target, the two fields side by side graded as one picture: the
     // uniform table with selector 0, a viewport of the target's size, one quad.
@@ -219,6 +228,29 @@ protected:
     // program state off again.
     static void EndProgram();
 
+    // For passes of their own: make the program current (fixed-function texturing of unit 0
+    // without one), and afterwards unbind units count-1..0, leave the program state and wait.
+    void UseProgramOrTexturing();
+    void FinishPass(int count);
+    // The default pass without mipmaps: units 0..count-1 sampled nearest, one quad per frame or
+    // field over a cleared target, blending (source alpha over) when asked. -1 without targets.
+    int RenderNearest(int count, bool blend);
+
+    // Nearest sampling without anisotropy on the textures bound on units 0..count-1, for one
+    // pass; a texture borrowed from a producer gets its sampling state back when the guard ends.
+    // Unit 0 is active afterwards.
+    class PassSampling {
+    public:
+        PassSampling(const GpuEffectBase& effect, int count);
+        ~PassSampling();
+        PassSampling(const PassSampling&) = delete;
+        PassSampling& operator=(const PassSampling&) = delete;
+
+    private:
+        SamplingState saved[3];
+        int count;
+    };
+
     int FrameWidth() const { return output.iWidth; }
     int FrameHeight() const { return output.iHeight; }
 
@@ -264,6 +296,7 @@ private:
         const unsigned char* pixels = nullptr;
         int version = 0;
         bool filled = false;
+        bool mipmapsCurrent = false;  // the levels below 0 were built from the present level 0
     };
 
     const CallSource* Captured(const GpuCpuBuffer* record) const;
@@ -283,40 +316,10 @@ private:
     RenderTarget retired[2];
     Shape pboShape;
     int uploadCount = 0;
-
-protected:
-    // For passes of their own: make the program current (fixed-function texturing of unit 0
-    // without one), and afterwards unbind units count-1..0, leave the program state and wait.
-    void UseProgramOrTexturing();
-    void FinishPass(int count);
-    // The default pass without mipmaps: units 0..count-1 sampled nearest, one quad per frame or
-    // field over a cleared target, blending (source alpha over) when asked. -1 without targets.
-    int RenderNearest(int count, bool blend);
 };
 
 // Resets a record to the engine's empty picture: all zero, aspect 16 : 9.
 void ResetRecord(GpuCpuBuffer* record);
-
-// Nearest filtering on texture units 0..count-1 for one pass. A texture that is not the instance's
-// own (a producer's target) gets its previous sampling state back when the guard ends; unit 0 is
-// active afterwards. No anisotropy is set: with nearest sampling it means nothing, and llvmpipe
-// then blends the texels at the picture's edges.
-class PassSampling {
-public:
-    PassSampling(const GLuint* bound, const GLuint* owned, int count);
-    ~PassSampling();
-    PassSampling(const PassSampling&) = delete;
-    PassSampling& operator=(const PassSampling&) = delete;
-
-private:
-    struct Saved {
-        GLuint texture = 0;
-        GLint minFilter = 0;
-        GLint magFilter = 0;
-    };
-    Saved saved[3];
-    int count = 0;
-};
 
 // Points the sampler uniforms names[i] at texture unit i; the program must be linked (0 does nothing).
 void SetSamplerUnits(GLuint program, std::initializer_list<const char*> names);

@@ -20,29 +20,6 @@ const Uniform kUniforms[] = {
 // Mipmapped input: the trilinear, anisotropic filtering is what scales.
 const EffectDesc kDesc{.fragmentId = 293, .vertexId = 294, .uniforms = kUniforms, .useMipmaps = true};
 
-// The sampling state of a texture we do not own, kept while the pass filters it like our own input.
-struct SavedSampling {
-    GLuint texture = 0;
-    GLint minFilter = GL_NEAREST;
-    GLint magFilter = GL_NEAREST;
-    GLfloat anisotropy = 1.0f;
-
-    void Save(GLuint t) {
-        texture = t;
-        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
-        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
-        glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
-    }
-    void Restore() const {
-        if (!texture) return;
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
-        glBindTexture(GL_TEXTURE_2D, 0);
-    }
-};
-
 struct TexRect {
     float s0 = 0.0f, s1 = 1.0f, t0 = 0.0f, t1 = 1.0f;
 };
@@ -114,36 +91,30 @@ std::pair<float, float> GpuEffectConvAndScale::ScaleFactors() const {
     return {across / static_cast<float>(std::max(v.width, 1)), down / static_cast<float>(std::max(v.height, 1))};
 }
 
-// Anisotropic filtering takes as many probes as the footprint is longer than wide, up to the
-// driver's maximum: that ratio for a pass that shrinks the picture unequally, 1 otherwise. Some
-// drivers (llvmpipe) filter with a wider kernel whenever the limit is above 1, which would blur
-// unscaled and evenly scaled pictures; hardware takes one probe for them either way.
-float GpuEffectConvAndScale::PassAnisotropy() const {
-    GLfloat limit = 0.0f;
-    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &limit);
+// Anisotropic filtering only matters where the picture shrinks more in one direction than in
+// the other (ratios within rounding of each other count as equal); elsewhere it stays off, as some
+// drivers' anisotropic sampling blurs even unscaled pictures.
+bool GpuEffectConvAndScale::ShrinksUnequally() const {
     const auto [across, down] = ScaleFactors();
     const float longer = std::max(across, down);
     const float shorter = std::min(across, down);
-    if (limit <= 1.0f || !(longer > 1.0f)) return 1.0f;
-    if (!(shorter > 0.0f)) return limit;
-    return std::clamp(longer / std::max(shorter, 1.0f), 1.0f, limit);
+    return longer > 1.0f && longer > shorter * (1.0f + 1.0f / 1024);
 }
 
 // A source on the GPU is a producer's target, sampled nearest without mipmaps; for this pass it is
 // filtered like our own input, so chained and unchained pictures scale alike, and gets its own
 // state back afterwards.
 int GpuEffectConvAndScale::Render() {
-    const GLuint texture = boundTex[0];
-    SavedSampling borrowed;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    if (texture != inputTex[0]) {
-        borrowed.Save(texture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, boundTex[0]);
+    const SamplingState borrowed = SaveSampling(boundTex[0]);
+    if (borrowed.texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, PassAnisotropy());
+    SetAnisotropy(ShrinksUnequally());
     const int status = RenderDefault();
-    borrowed.Restore();
+    RestoreSampling(borrowed);
     return status;
 }
 

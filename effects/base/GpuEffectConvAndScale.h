@@ -42,7 +42,7 @@ private:
     int DrawCropQuad();
     Viewport PassViewport(int field) const;
     std::pair<float, float> ScaleFactors() const;
-    float PassAnisotropy() const;
+    bool ShrinksUnequally() const;
     void SetupPlaced(int field);
 
     ConvertAndScaleParams params{};

@@ -24,8 +24,7 @@ GpuEffectLut::GpuEffectLut() : GpuEffectBase(kDesc, &params, sizeof params) {}
 int GpuEffectLut::Init() {
     if (isInitialized == 1) return 0;
     GpuEffectBase::Init();
-    tex1Location = hProgram ? glGetUniformLocation(hProgram, "tex1") : -1;
-    tex2Location = hProgram ? glGetUniformLocation(hProgram, "tex2") : -1;
+    SetSamplerUnits(hProgram, {"tex1", "tex2"});
     return 0;
 }
 
@@ -34,11 +33,6 @@ int GpuEffectLut::SetParams(const void* p) {
     // A table size that is not a finite number passes the picture unchanged, as sizes below 1 do.
     if (!std::isfinite(params.ztype)) params.ztype = 0.0f;
     return status;
-}
-
-void GpuEffectLut::SetExtraUniforms(int) {
-    glUniform1i(tex1Location, 0);
-    glUniform1i(tex2Location, 1);
 }
 
 int GpuEffectLut::SetInput(GpuCpuBuffer* record, int index) {
@@ -88,22 +82,8 @@ int GpuEffectLut::UploadPictureAndTable(GpuCpuBuffer* picture, GpuCpuBuffer* tab
     return status;
 }
 
-// Nearest entries and texels on our own textures; a producer's target is sampled nearest already
-// and keeps its state. Unit 0 ends active, as the default pass expects.
-int GpuEffectLut::Render() {
-    for (int unit = 1; unit >= 0; --unit) {
-        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
-        if (boundTex[unit] && boundTex[unit] == inputTex[unit]) {
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        }
-    }
-    const int status = RenderDefault();
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
-    return status;
-}
+// Nearest entries and texels, no mipmaps.
+int GpuEffectLut::Render() { return RenderNearest(2, false); }
 
 TESSARO_REGISTER_EFFECT(kEffectLut, GpuEffectLut)
 

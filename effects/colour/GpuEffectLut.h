@@ -19,13 +19,8 @@ public:
     // The picture on unit 0 unless it is on the GPU; the table again on unit 1 on every call.
     int UploadPictureAndTable(GpuCpuBuffer* picture, GpuCpuBuffer* table);
 
-protected:
-    void SetExtraUniforms(int field) override;
-
 private:
     LutParams params{};
-    GLint tex1Location = -1;
-    GLint tex2Location = -1;
     int tableWidth = 0;
     int tableHeight = 0;
 };

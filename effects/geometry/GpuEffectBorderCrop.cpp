@@ -21,35 +21,26 @@ const Uniform kUniforms[] = {
     FloatUniform("iCropY1", offsetof(P, fCropY1)),
     FloatUniform("iCropX2", offsetof(P, fCropX2)),
     FloatUniform("iCropY2", offsetof(P, fCropY2)),
+    ComputedUniform("iBordColR"),  // the colour bytes / 255
+    ComputedUniform("iBordColG"),
+    ComputedUniform("iBordColB"),
+    ComputedUniform("iBordMode", GlslType::Int),
 };
+enum { kColour = 10, kMode = 13 };
 const EffectDesc kDesc{.fragmentId = 264, .vertexId = 263, .uniforms = kUniforms};
 
 }  // namespace
 
 GpuEffectBorderCrop::GpuEffectBorderCrop() : GpuEffectBase(kDesc, &params, sizeof params) {}
 
-int GpuEffectBorderCrop::Init() {
-    if (isInitialized) return 0;
-    GpuEffectBase::Init();
-    if (hProgram) {
-        colourLoc[0] = glGetUniformLocation(hProgram, "iBordColR");
-        colourLoc[1] = glGetUniformLocation(hProgram, "iBordColG");
-        colourLoc[2] = glGetUniformLocation(hProgram, "iBordColB");
-        modeLoc = glGetUniformLocation(hProgram, "iBordMode");
-    }
-    return 0;
-}
-
 // The colour bytes and the style, which a float record field gives truncated toward zero.
 void GpuEffectBorderCrop::SetExtraUniforms(int) {
     const std::uint8_t colour[3] = {params.ucBordColR, params.ucBordColG, params.ucBordColB};
-    for (int i = 0; i < 3; ++i) {
-        if (colourLoc[i] != -1) glUniform1f(colourLoc[i], static_cast<float>(colour[i]) / 255.0f);
-    }
+    for (int i = 0; i < 3; ++i) SetFloat(kColour + i, static_cast<float>(colour[i]) / 255.0f);
     // Every style above 3 fades and every negative one is solid, so clamping keeps the style and
     // makes the conversion defined for any float; NaN is solid.
     const float mode = std::isnan(params.fBordMode) ? 0.0f : std::clamp(params.fBordMode, -1.0f, 4.0f);
-    if (modeLoc != -1) glUniform1i(modeLoc, static_cast<GLint>(mode));
+    SetInt(kMode, static_cast<int>(mode));
 }
 
 TESSARO_REGISTER_EFFECT(kEffectBorderCrop, GpuEffectBorderCrop)

@@ -9,14 +9,11 @@ namespace tessaro {
 class GpuEffectBorderCrop : public GpuEffectBase {
 public:
     GpuEffectBorderCrop();
-    int Init() override;
 
 private:
     void SetExtraUniforms(int field) override;
 
     BorderCropParams params{};
-    GLint colourLoc[3] = {-1, -1, -1};
-    GLint modeLoc = -1;
 };
 
 }  // namespace tessaro

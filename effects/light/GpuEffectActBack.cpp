@@ -41,9 +41,7 @@ void GpuEffectActBack::SetExtraUniforms(int field) {
         field == 2 ? w : 0.0f,
         field == 0 ? 1.0f : 0.5f,
     };
-    for (std::size_t i = 0; i < std::size(values); ++i) {
-        if (Location(i) != -1) glUniform1f(Location(i), values[i]);
-    }
+    for (std::size_t i = 0; i < std::size(values); ++i) SetFloat(i, values[i]);
 }
 
 int GpuEffectActBack::Render() {

@@ -74,14 +74,17 @@ void GpuEffectBlur::SetPass(float type, float scaleX, float scaleY) {
 }
 
 void GpuEffectBlur::SetTaps(int n) {
-    for (std::size_t i : {kSamplesX, kSamplesY}) {
-        if (Location(i) != -1) glUniform1i(Location(i), n);
-    }
+    SetInt(kSamplesX, n);
+    SetInt(kSamplesY, n);
 }
 
 int GpuEffectBlur::Render() {
     // The source's mipmaps are rebuilt here for every type: the Gaussian's biased taps read them.
     BeginDefaultPass();
+    // Only the Gaussian's shrink squeezes the picture, possibly more one way than the other; the
+    // other types read it undistorted or enlarged, where some drivers' anisotropic sampling would
+    // blur it. A texture borrowed from a producer keeps its own setting.
+    if (boundTex[0] == inputTex[0]) SetAnisotropy(params.iBlurType == 2.0f);
     if (params.iBlurType != 2.0f) {
         SetFloat(kPar1, params.dblPar1);
         SetFloat(kPar2, params.dblPar2);

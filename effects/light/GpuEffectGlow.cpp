@@ -1,5 +1,6 @@
 #include "effects/light/GpuEffectGlow.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "kernel/EffectRegistry.h"
@@ -43,47 +44,31 @@ int GpuEffectGlow::Render() {
     // Passes 2 and 4 write the target the source would live in when it is our own last result.
     CopySourceOutOfTargets();
     const GLuint source = boundTex[0];
-    RenderTarget* a = pCurTarget ? pCurTarget : &targets[0];
-    RenderTarget* b = a == &targets[0] ? &targets[1] : &targets[0];
     // Both fields side by side are one picture here.
     const int w = output.iGpuWidth;
     const int h = output.iGpuHeight;
 
-    pCurTarget = a;
-    BeginTargetPass();
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glViewport(0, 0, w, h);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glUseProgram(hProgram);
-    glEnable(GL_FRAGMENT_PROGRAM_ARB);
-    glActiveTexture(GL_TEXTURE0);
-    if (source) BindTexture(source);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-
     // Sigma in texels; the shader skips the blur for 0 or less, and so for a radius that is not
     // a finite number.
     const float sigma = Weight(params.radius / 51.0 * 9.0);
+    BeginDefaultPass();
+    glViewport(0, 0, w, h);
     SetFloat(kBlurSize, 1.0f / static_cast<float>(w));
     SetFloat(kBlurX, 1.0f);
     SetFloat(kBlurY, 0.0f);
     Draw(kBlurAcross, sigma);
 
-    pCurTarget = b;
-    BeginTargetPass();
-    BindTexture(a->colorTex);
+    NextPingPongPass();
+    const GLuint b = pCurTarget->colorTex;
     SetFloat(kBlurSize, 1.0f / static_cast<float>(h));
     SetFloat(kBlurX, 0.0f);
     SetFloat(kBlurY, 1.0f);
     Draw(kBlurDown, sigma);
 
-    // Composite into A: s1 x source, plus g x (g x blur), then mixed with the source by blend.
-    pCurTarget = a;
-    BeginTargetPass();
+    // Composite into the first target: s1 x source, plus g x (g x blur), then mixed with the
+    // source by blend.
+    NextPingPongPass();
+    assert(source != pCurTarget->colorTex);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_BLEND);
@@ -91,23 +76,19 @@ int GpuEffectGlow::Render() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     BindTexture(source);
     Draw(kCopyWithAlpha, Weight(1.0 - (params.intensity - 127.0) / 300.0));
-    BindTexture(b->colorTex);
+    BindTexture(b);
     const double g = (params.intensity / 220.0) * (params.intensity / 220.0) - 0.25;
     Draw(kScaledCopy, Weight(g));
     BindTexture(source);
     glBlendFunc(GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA);
     Draw(kCopyWithAlpha, Weight(params.blend / 100.0));
 
-    pCurTarget = b;
-    BeginTargetPass();
+    NextPingPongPass();
     glDisable(GL_BLEND);
-    BindTexture(a->colorTex);
     Draw(kOpaqueCopy, 0.0f);
 
     glBlendFunc(GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA);
-    BindTexture(0);
-    glDisable(GL_FRAGMENT_PROGRAM_ARB);
-    glFinish();
+    EndDefaultPass();
     return 0;
 }
 

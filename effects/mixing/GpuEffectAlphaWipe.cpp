@@ -2,18 +2,14 @@
 
 #include "kernel/EffectRegistry.h"
 
-#include <cstddef>
-
 namespace tessaro {
 namespace {
 
-using P = AlphaWipeParams;
 enum { kProgress = 1, kSoft = 2 };
-// Frame and second field; SetExtraUniforms gives the first field its own pair.
 const Uniform kUniforms[] = {
     SelectorUniform("iCurFrame"),
-    FloatUniform("fProgress", offsetof(P, fProgress)),
-    FloatUniform("fSoft", offsetof(P, fSoft)),
+    ComputedUniform("fProgress"),  // the first field has a pair of its own
+    ComputedUniform("fSoft"),
 };
 const EffectDesc kDesc{.fragmentId = 259, .vertexId = 260, .uniforms = kUniforms, .extraInputs = true};
 
@@ -29,9 +25,8 @@ int GpuEffectAlphaWipe::Init() {
 }
 
 void GpuEffectAlphaWipe::SetExtraUniforms(int field) {
-    if (field != 1) return;
-    if (Location(kProgress) != -1) glUniform1f(Location(kProgress), params.fProgressField1);
-    if (Location(kSoft) != -1) glUniform1f(Location(kSoft), params.fSoftField1);
+    SetFloat(kProgress, field == 1 ? params.fProgressField1 : params.fProgress);
+    SetFloat(kSoft, field == 1 ? params.fSoftField1 : params.fSoft);
 }
 
 // Blending over the cleared target stores colour x alpha and alpha squared; it stays enabled.

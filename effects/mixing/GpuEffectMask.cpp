@@ -11,7 +11,7 @@ using P = MaskParams;
 enum { kCurFrame = 1 };
 const Uniform kUniforms[] = {
     FloatUniform("fSoft", offsetof(P, fSoft)),
-    SelectorUniform("fCurFrame"),  // plus 100 when inverted, see SetExtraUniforms
+    ComputedUniform("fCurFrame"),  // the field code, plus 100 when inverted
 };
 const EffectDesc kDesc{.fragmentId = 279, .vertexId = 280, .uniforms = kUniforms, .extraInputs = true};
 
@@ -29,9 +29,7 @@ int GpuEffectMask::Init() {
 // The shader takes the inversion as 100 added to the field code. Any nonzero isToReverse
 // inverts, so the code is always one the shader can take apart.
 void GpuEffectMask::SetExtraUniforms(int field) {
-    if (params.isToReverse != 0.0f && Location(kCurFrame) != -1) {
-        glUniform1f(Location(kCurFrame), static_cast<float>(100 + field));
-    }
+    SetFloat(kCurFrame, static_cast<float>((params.isToReverse != 0.0f ? 100 : 0) + field));
 }
 
 int GpuEffectMask::Render() { return RenderNearest(2, false); }

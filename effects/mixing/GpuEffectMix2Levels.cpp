@@ -40,7 +40,7 @@ int GpuEffectMix2Levels::Render() {
     glLoadIdentity();
     UseProgramOrTexturing();
     {
-        PassSampling sampling(boundTex, inputTex, 2);
+        PassSampling sampling(*this, 2);
         SetupPass(0);
         glViewport(0, 0, output.iGpuWidth, output.iGpuHeight);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

@@ -4,19 +4,15 @@
 #include "kernel/TessaroKernel.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cstring>
 
 namespace tessaro {
 namespace {
 
-struct SettingsView {  // offsets of the uniform sources in the settings copy
-    std::int32_t fields[8];
-    std::int32_t passSelType;
-};
+enum { kSelType = 1 };
 const Uniform kUniforms[] = {
     SelectorUniform("fCurFrame"),
-    IntAsFloatUniform("iSelType", offsetof(SettingsView, passSelType)),
+    ComputedUniform("iSelType"),  // 0 in the main pass, the layer's selection in the multi-view
 };
 const EffectDesc kDesc{.fragmentId = 254, .vertexId = 255, .uniforms = kUniforms, .extraInputs = true};
 
@@ -26,17 +22,18 @@ constexpr float kTwoThirds = 0.6666667f;
 
 }  // namespace
 
-GpuEffectMixLevels::GpuEffectMixLevels() : GpuEffectBase(kDesc, &settings, sizeof settings) {
-    static_assert(sizeof(Settings) == sizeof(SettingsView));
-}
+GpuEffectMixLevels::GpuEffectMixLevels() : GpuEffectBase(kDesc, &settings, sizeof settings) {}
 
 int GpuEffectMixLevels::SetParams(const void* params) {
     if (!params) return -1;
     const auto& d = *static_cast<const MixLayersData*>(params);
-    const std::int32_t pass = settings.passSelType;
     settings = Settings{d.iCellIndex, d.isAdditive, d.isNoMainOut, d.valBackColor, d.isMultiView,
-                        d.iLayoutCells, d.iReserved9, d.iSelType, pass};
+                        d.iLayoutCells, d.iReserved9, d.iSelType};
     return 0;
+}
+
+void GpuEffectMixLevels::SetExtraUniforms(int) {
+    SetFloat(kSelType, multiViewPass ? static_cast<float>(settings.iSelType) : 0.0f);
 }
 
 int GpuEffectMixLevels::ClearToColor(std::uint32_t packed) {
@@ -144,15 +141,15 @@ int GpuEffectMixLevels::Render() {
     glLoadIdentity();
     UseProgramOrTexturing();
     {
-        PassSampling sampling(boundTex, inputTex, 1);
+        PassSampling sampling(*this, 1);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         if (!settings.isNoMainOut) {
-            settings.passSelType = 0;
+            multiViewPass = false;
             BindTarget(&targets[0]);
             DrawLayer({-1.0f, -1.0f, 1.0f, 1.0f});
         }
         if (settings.isMultiView && targets[1].name) {
-            settings.passSelType = settings.iSelType;
+            multiViewPass = true;
             BindTarget(&targets[1]);
             DrawLayer(CellCorners());
         }
@@ -170,8 +167,8 @@ void GpuEffectMixLevels::KeepCompositeLast() {
 }
 
 int GpuEffectMixLevels::Begin(const MixLayersData& d, int fieldLayout) {
-    iFieldArg = fieldLayout;
     if (IsValidRecord(d.pMainBuffer, fieldLayout, kernel ? kernel->MaxTextureSize() : 0)) {
+        iFieldArg = fieldLayout;
         // Copies: the host's record changes only by the publication below.
         GpuCpuBuffer source = *d.pMainBuffer;
         GpuCpuBuffer destination = *d.pMainBuffer;
@@ -208,6 +205,7 @@ bool GpuEffectMixLevels::BindLayer(GpuCpuBuffer* layer) {
         glBindTexture(GL_TEXTURE_2D, inputTex[slot]);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, shape.width, shape.height, GL_RGBA, GL_UNSIGNED_BYTE,
                         layer->pPixels);
+        InputChanged(slot);
         boundTex[0] = inputTex[slot];
         inputFieldMode[0] = shape.fieldMode;
     }

@@ -25,7 +25,7 @@ public:
     int End(const MixLayersData& data);
 
 private:
-    // The per-layer settings of the last Add, and the iSelType the current pass gives the shader.
+    // The per-layer settings of the last Add.
     struct Settings {
         std::int32_t iCellIndex;
         std::int32_t isAdditive;
@@ -35,12 +35,12 @@ private:
         std::int32_t iLayoutCells;
         std::int32_t iReserved9;
         std::int32_t iSelType;
-        std::int32_t passSelType;  // 0 in the main pass, iSelType in the multi-view pass
     };
     struct Corners {
         float x0, y0, x1, y1;  // clip coordinates
     };
 
+    void SetExtraUniforms(int field) override;
     void BuildCells();
     Corners CellCorners() const;
     void DrawLayer(const Corners& c);
@@ -49,6 +49,7 @@ private:
     void KeepCompositeLast();
 
     Settings settings{};
+    bool multiViewPass = false;
     float cells[9][4] = {};  // x0, x1, y0, y1 in viewport units
     Shape mainShape;         // of the main composite, and of the layer texture on unit 0
     Shape spareShape[3];     // of the layer textures in slots 1 and 2, for layers of other shapes

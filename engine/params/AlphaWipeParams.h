@@ -12,5 +12,3 @@ struct AlphaWipeParams {
     float fSoftField1;
     std::int32_t iReserved7;
 };
-
-static_assert(sizeof(AlphaWipeParams) == 7 * 4, "AlphaWipeParams is 7 32-bit fields");

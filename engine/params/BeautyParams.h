@@ -5,5 +5,3 @@ struct BeautyParams {
     float fValue;  // strength: 0 the sharp picture, 1 the full overlay
     float fBlend;  // not used
 };
-
-static_assert(sizeof(BeautyParams) == 3 * 4, "BeautyParams is 3 32-bit fields");

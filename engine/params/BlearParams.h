@@ -12,5 +12,3 @@ struct BlearParams {
     float fAspect;    // display aspect of the picture; 0 counts as the smallest positive aspect
     std::int32_t iReverse;  // 0 blurs inside the ellipse, any other value outside
 };
-
-static_assert(sizeof(BlearParams) == 7 * 4, "BlearParams is 7 32-bit fields");

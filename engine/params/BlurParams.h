@@ -9,5 +9,3 @@ struct BlurParams {
                        // Gaussian: horizontal amount, 0 to about 73.3 (110 * 2/3)
     float dblPar2;     // radial: centre y, percent of the height; Gaussian: vertical amount
 };
-
-static_assert(sizeof(BlurParams) == 5 * 4, "BlurParams is 5 32-bit fields");

@@ -6,5 +6,3 @@ struct BokehParams {
     float iBokehSize;    // disc size in percent: the spiral's radius is iBokehSize / 100 * 3
     float iBokehAmount;  // highlight boost in percent (iBokehAmount / 100 * 80); below 0 counts as 0
 };
-
-static_assert(sizeof(BokehParams) == 2 * 4, "BokehParams is 2 32-bit fields");

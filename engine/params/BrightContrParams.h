@@ -16,5 +16,3 @@ struct BrightContrParams {
     std::int32_t isToCropEfx;  // split preview: 0 whole picture, 1 right of the split, 2 left, other: nowhere
     float iCropPosX;           // split position, fraction of the width
 };
-
-static_assert(sizeof(BrightContrParams) == 11 * 4, "BrightContrParams is 11 32-bit fields");

@@ -20,5 +20,3 @@ struct ChromaKeyParams {
     std::int32_t iReserved14;
     std::int32_t iInvert;        // nonzero inverts the key alpha
 };
-
-static_assert(sizeof(ChromaKeyParams) == 15 * 4, "ChromaKeyParams is 15 32-bit fields");

@@ -10,5 +10,3 @@ struct ColorCorrectionParams {
     std::int32_t isToCropEfx;  // split preview: 0 whole picture, 1 right of the split, 2 left, other: nowhere
     float iCropPosX;           // split position, fraction of the width of the frame or field
 };
-
-static_assert(sizeof(ColorCorrectionParams) == 5 * 4, "ColorCorrectionParams is 5 32-bit fields");

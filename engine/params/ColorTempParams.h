@@ -8,5 +8,3 @@ struct ColorTempParams {
     std::int32_t isToCropEfx;  // split preview: 0 whole picture, 1 right of the split, 2 left, other: nowhere
     float iCropPosX;           // split position, fraction of the width of the frame or field
 };
-
-static_assert(sizeof(ColorTempParams) == 4 * 4, "ColorTempParams is 4 32-bit fields");

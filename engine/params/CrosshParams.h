@@ -6,5 +6,3 @@ struct CrosshParams {
     float iCrosshDens;  // spacing of the lines in pixels along x + y or x - y; up to 1e-6 every pixel is on every line
     float iLineSize;    // thickness of a line, in the same units
 };
-
-static_assert(sizeof(CrosshParams) == 2 * 4, "CrosshParams is 2 32-bit fields");

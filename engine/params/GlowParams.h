@@ -6,5 +6,3 @@ struct GlowParams {
     float intensity;  // glow strength 0 to 255, 127 in the middle
     float blend;      // percent of the glow composite in the result
 };
-
-static_assert(sizeof(GlowParams) == 3 * 4, "GlowParams is 3 32-bit fields");

@@ -9,5 +9,3 @@ struct HalfToneParams {
     float iDotSizeField1;
     float iThresholdField1;
 };
-
-static_assert(sizeof(HalfToneParams) == 6 * 4, "HalfToneParams is 6 32-bit fields");

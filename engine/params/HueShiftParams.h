@@ -10,5 +10,3 @@ struct HueShiftParams {
     std::int32_t isToCropEfx;  // split preview: 1 source right of the split, 2 source left, other: shifted everywhere
     float iCropPosX;           // split position, fraction of the width of the frame or field
 };
-
-static_assert(sizeof(HueShiftParams) == 5 * 4, "HueShiftParams is 5 32-bit fields");

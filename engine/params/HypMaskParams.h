@@ -8,5 +8,3 @@ struct HypMaskParams {
     float isReverse;   // nonzero: the level runs from 1 down to 0
     float isInverted;  // nonzero: the matte is inverted
 };
-
-static_assert(sizeof(HypMaskParams) == 4 * 4, "HypMaskParams is 4 32-bit fields");

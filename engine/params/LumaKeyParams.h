@@ -5,5 +5,3 @@ struct LumaKeyParams {
     float softness;  // width of the soft edge; 0 is a hard threshold
     float isInvert;  // 1 inverts the luma before keying, 2 brightens instead of keying, other: keys
 };
-
-static_assert(sizeof(LumaKeyParams) == 3 * 4, "LumaKeyParams is 3 32-bit fields");

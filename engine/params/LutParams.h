@@ -6,5 +6,3 @@ struct LutParams {
     std::int32_t iReserved1;
     float ztype;  // N, entries per axis of the N x N x N table; below 1 the picture passes unchanged
 };
-
-static_assert(sizeof(LutParams) == 2 * 4, "LutParams is 2 32-bit fields");

@@ -8,5 +8,3 @@ struct MaskParams {
     float fSoft;        // 0..100: spiral blur of the mask, radius 0.04 of the picture at 100
     float isToReverse;  // 0: alpha = mask; nonzero: alpha = 1 - mask
 };
-
-static_assert(sizeof(MaskParams) == 3 * 4, "MaskParams is 3 32-bit fields");

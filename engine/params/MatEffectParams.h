@@ -13,5 +13,3 @@ struct MatEffectParams {
     float m20, m21, m22;
     float fDiv;
 };
-
-static_assert(sizeof(MatEffectParams) == 14 * 4, "MatEffectParams is 14 32-bit fields");

@@ -11,5 +11,3 @@ struct ProcAmpParams {
     std::int32_t isToCropEfx;  // split preview: 0 whole picture, 1 right of the split, 2 left, other: nowhere
     float iCropPosX;           // split position, fraction of the width of the frame or field
 };
-
-static_assert(sizeof(ProcAmpParams) == 6 * 4, "ProcAmpParams is 6 32-bit fields");

@@ -11,5 +11,3 @@ struct ShadowParams {
     float valColB;
     float valColA;      // shadow opacity, 0 to 1
 };
-
-static_assert(sizeof(ShadowParams) == 7 * 4, "ShadowParams is 7 32-bit fields");

@@ -16,5 +16,3 @@ struct VignetteParams {
     float fReserved;
     float isOrganic;  // nonzero: the tint multiplies twice and fBlend fades the whole vignette
 };
-
-static_assert(sizeof(VignetteParams) == 11 * 4, "VignetteParams is 11 32-bit fields");

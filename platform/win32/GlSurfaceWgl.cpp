@@ -5,6 +5,7 @@
 #include "platform/Gl.h"
 #include "platform/Platform.h"
 
+#include <map>
 #include <mutex>
 
 namespace tessaro::platform {
@@ -54,6 +55,23 @@ HWND NewWindow(HINSTANCE iconModule, const char* title, int size) {
                            nullptr, win32::LibraryModule(), nullptr);
 }
 
+// The window of each context the library made: the device context that was current with it
+// has been released, so making the context current again needs a new one from its window.
+std::mutex windowsMutex;
+std::map<HGLRC, HWND>& ContextWindows() {
+    static std::map<HGLRC, HWND> windows;
+    return windows;
+}
+
+HWND WindowOf(HGLRC context, HDC dc) {
+    {
+        std::lock_guard<std::mutex> lock(windowsMutex);
+        auto it = ContextWindows().find(context);
+        if (it != ContextWindows().end()) return it->second;
+    }
+    return dc ? WindowFromDC(dc) : nullptr;
+}
+
 // Double-buffered RGBA, 32 colour bits, 16 depth bits; a failure to set it is left to the
 // context creation to report.
 HGLRC NewContext(HWND window) {
@@ -71,6 +89,10 @@ HGLRC NewContext(HWND window) {
     if (format) SetPixelFormat(dc, format, &pfd);
     HGLRC context = wglCreateContext(dc);
     ReleaseDC(window, dc);
+    if (context) {
+        std::lock_guard<std::mutex> lock(windowsMutex);
+        ContextWindows()[context] = window;
+    }
     return context;
 }
 
@@ -96,6 +118,8 @@ GlSurface::~GlSurface() {
     if (impl_->context) {
         if (wglGetCurrentContext() == impl_->context) wglMakeCurrent(nullptr, nullptr);
         wglDeleteContext(impl_->context);
+        std::lock_guard<std::mutex> lock(windowsMutex);
+        ContextWindows().erase(impl_->context);
     }
     if (impl_->window) DestroyWindow(impl_->window);
 }
@@ -135,8 +159,8 @@ void GlSurface::Show(bool visible) {
 
 void* GlSurface::NativeContext() const { return impl_->context; }
 
-// handles_: the context, its device context, and the window of that device context (a window
-// DC is fetched anew on restore: the saved one may have been released).
+// handles_: the context, its device context, and its window when it has one (a window DC is
+// fetched anew on restore: the saved one may have been released).
 CurrentContext CurrentContext::Save() {
     CurrentContext c;
     HGLRC context = wglGetCurrentContext();
@@ -144,7 +168,7 @@ CurrentContext CurrentContext::Save() {
     HDC dc = wglGetCurrentDC();
     c.handles_[0] = context;
     c.handles_[1] = dc;
-    c.handles_[2] = dc ? WindowFromDC(dc) : nullptr;
+    c.handles_[2] = WindowOf(context, dc);
     return c;
 }
 

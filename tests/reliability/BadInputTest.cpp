@@ -129,6 +129,29 @@ TEST_P(BadInput, StatusesAndBuffers) {
     RecordProperty("cases", cases);
 }
 
+// The raw-memory twins: missing descriptions or memory and sizes the GL cannot hold give -1, a
+// destination is never written past its size, and a good call still works afterwards.
+class RawMemoryBadInput : public BadInput {};
+
+TEST_P(RawMemoryBadInput, StatusesAndBuffers) {
+    const fx::Effect& effect = *GetParam();
+    std::vector<unsigned char> record = fx::NeutralRecord(effect);
+    Pixels src = Random(kW, kH, 4);
+    Pixels dst(static_cast<std::size_t>(kW) * kH * 4 + 64, 0x5A);
+    tagPicProps props{0, kW, kH, {}};
+    EXPECT_EQ(-1, effect.img(engine, src.data(), nullptr, 0, dst.data(), &props, record.data()));
+    EXPECT_EQ(-1, effect.img(engine, src.data(), &props, 0, dst.data(), nullptr, record.data()));
+    EXPECT_EQ(-1, effect.img(engine, src.data(), &props, 0, nullptr, &props, record.data()));
+    for (auto [w, h] : {std::pair{0, kH}, {kW, -3}, {INT_MAX, 2}, {70000, 70000}}) {
+        tagPicProps bad{0, w, h, {}};
+        EXPECT_EQ(-1, effect.img(engine, src.data(), &bad, 0, dst.data(), &props, record.data())) << w << "x" << h;
+        EXPECT_EQ(-1, effect.img(engine, src.data(), &props, 0, dst.data(), &bad, record.data())) << w << "x" << h;
+    }
+    EXPECT_EQ(0, effect.img(engine, src.data(), &props, 0, dst.data(), &props, record.data()));
+    for (std::size_t i = static_cast<std::size_t>(kW) * kH * 4; i < dst.size(); ++i) ASSERT_EQ(0x5A, dst[i]) << i;
+    EXPECT_EQ(0u, PendingGlError());
+}
+
 std::string Name(const ::testing::TestParamInfo<const fx::Effect*>& info) {
     std::string n = info.param->name;
     for (char& c : n) {
@@ -138,6 +161,16 @@ std::string Name(const ::testing::TestParamInfo<const fx::Effect*>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEffect, BadInput, ::testing::ValuesIn(fx::Effects().begin(), fx::Effects().end()), Name);
+
+std::vector<const fx::Effect*> WithRawMemoryTwin() {
+    std::vector<const fx::Effect*> effects;
+    for (const fx::Effect* e : fx::Effects()) {
+        if (e->img) effects.push_back(e);
+    }
+    return effects;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTwin, RawMemoryBadInput, ::testing::ValuesIn(WithRawMemoryTwin()), Name);
 
 }  // namespace
 }  // namespace tessaro::test

@@ -1,5 +1,5 @@
-// One frei0r plugin per effect, all built from this file: TESSARO_FREI0R_EFFECT names the row of
-// the effect table the plugin offers. Parameters are the record's fields, in the record's own
+// One frei0r plugin per effect, all built from this file: a plugin named tessaro-<effect>.so offers
+// the row <effect> of the effect table. Parameters are the record's fields, in the record's own
 // units. One-source effects are filters; two- and three-source effects are mixers.
 #include "tools/fx/EffectTable.h"
 
@@ -8,24 +8,38 @@ extern "C" {
 #include <frei0r.h>
 }
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 using tessaro::fx::Effect;
 
-const Effect* ThisEffect() {
-    static const Effect* effect = tessaro::fx::FindEffect(TESSARO_FREI0R_EFFECT);
-    return effect;
+constexpr std::string_view kPrefix = "tessaro-";
+
+// The plugin's own file name, without folder and extension: "tessaro-<effect>".
+const std::string& PluginName() {
+    static const std::string name = [] {
+        Dl_info info{};
+        if (!dladdr(reinterpret_cast<void*>(&PluginName), &info) || !info.dli_fname) return std::string();
+        std::string file = info.dli_fname;
+        file = file.substr(file.find_last_of('/') + 1);
+        return file.substr(0, file.rfind('.'));
+    }();
+    return name;
 }
 
-const std::string& PluginName() {
-    static const std::string name = std::string("tessaro-") + TESSARO_FREI0R_EFFECT;
-    return name;
+const Effect* ThisEffect() {
+    static const Effect* effect = PluginName().starts_with(kPrefix)
+        ? tessaro::fx::FindEffect(std::string_view(PluginName()).substr(kPrefix.size()))
+        : nullptr;
+    return effect;
 }
 
 struct Frame {

@@ -34,6 +34,10 @@ struct Setting {
 using Runner = int (*)(CTessaroEngine& engine, GpuCpuBuffer* const* sources, int fieldLayout,
                        GpuCpuBuffer* destination, void* record);
 
+// The raw-memory twin (an `Img_*` entry point), where the library has one.
+using ImgRunner = int (*)(CTessaroEngine& engine, unsigned char* srcPixels, tagPicProps* srcProps,
+                          int fieldLayout, unsigned char* dstPixels, tagPicProps* dstProps, void* record);
+
 struct Effect {
     const char* name;     // command-line name, lower case
     const char* summary;  // one line
@@ -42,6 +46,7 @@ struct Effect {
     std::span<const Field> fields;
     Runner run;
     std::span<const Setting> gallery;
+    ImgRunner img = nullptr;
 };
 
 // Every registered effect, sorted by name.

@@ -16,7 +16,7 @@ const Rgba kLabel{230, 230, 230, 255};
 const Rgba kFailed{120, 30, 30, 255};
 
 // Pictures for the second and third sources: the picture mirrored left to right, and a grey ramp
-// from left to right (a usable matte). Both BGRA.
+// from left to right in the colour channels and in alpha (a usable matte). Both BGRA.
 Image Mirrored(const Image& bgra) {
     Image out(bgra.width, bgra.height);
     for (int y = 0; y < bgra.height; ++y) {
@@ -31,8 +31,7 @@ Image Ramp(int width, int height) {
         for (int x = 0; x < width; ++x) {
             const auto g = static_cast<std::uint8_t>(width > 1 ? x * 255 / (width - 1) : 255);
             std::uint8_t* p = out.At(x, y);
-            p[0] = p[1] = p[2] = g;
-            p[3] = 255;
+            p[0] = p[1] = p[2] = p[3] = g;
         }
     }
     return out;

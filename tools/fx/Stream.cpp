@@ -203,11 +203,24 @@ void WriteFrames(Pipeline& p, int fd) {
     }
 }
 
+// Pipes of 64 KiB cost a switch between processes every 64 KiB of a frame; ask for the largest
+// an unprivileged process may set. Not a pipe, or not allowed: nothing changes.
+void WidenPipe(int fd) {
+    int max = 1 << 20;
+    if (std::FILE* f = std::fopen("/proc/sys/fs/pipe-max-size", "r")) {
+        if (std::fscanf(f, "%d", &max) != 1) max = 1 << 20;
+        std::fclose(f);
+    }
+    fcntl(fd, F_SETPIPE_SZ, max);
+}
+
 }  // namespace
 
 long long RunStream(Chain& chain, const std::string& input, const std::string& output) {
     InputFd in(input);
     OutputFile out(output);
+    WidenPipe(in.Fd());
+    WidenPipe(out.Fd());
     Pipeline p;
     p.frameBytes = static_cast<std::size_t>(chain.Width()) * static_cast<std::size_t>(chain.Height()) * 4;
     for (int i = 0; i < kSlots; ++i) {

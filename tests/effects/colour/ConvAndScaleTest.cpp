@@ -179,6 +179,29 @@ TEST_F(ConvAndScale, HalfSizeFromMemoryAndFromTheGpu) {
     EXPECT_TRUE(PixelsNear(enlarged.pixels, SwapRB(nearest), 32, 0));
 }
 
+// Shrinking to a quarter of the height only: the anisotropic path, against the average of each
+// column's four lines on a smooth picture. The anisotropic kernel is the driver's (llvmpipe's is
+// wider than a box), so the bound is half a step of the ramp: the right lines, not their weights.
+TEST_F(ConvAndScale, UnequalShrink) {
+    Picture src(16, 16), dst(16, 4);
+    src.Fill(Expected(16, 16, [](int x, int y, std::uint8_t* o) {
+        o[0] = static_cast<std::uint8_t>(16 * x);
+        o[1] = static_cast<std::uint8_t>(16 * y);
+        o[2] = static_cast<std::uint8_t>(8 * (x + y));
+        o[3] = 255;
+    }));
+    ConvertAndScaleParams p = Plain();
+    ASSERT_EQ(0, engine.GPU_ConvertAndScale(&src.rec, 0, &dst.rec, &p));
+    const Pixels want = Expected(16, 4, [&](int x, int y, std::uint8_t* o) {
+        for (int c = 0; c < 4; ++c) {
+            int sum = 0;
+            for (int k = 0; k < 4; ++k) sum += src.At(x, 4 * y + k)[c];
+            o[c] = static_cast<std::uint8_t>((sum + 2) / 4);
+        }
+    });
+    EXPECT_TRUE(PixelsNear(dst.pixels, SwapRB(want), 16, 8));
+}
+
 // fieldLayout 1 on an 8 x 8 picture: a 16 x 4 texture with field 1 left and field 2 right. Both
 // output fields come from the chosen field, a third of a texel row further along v (field 1) or
 // back (field 2).

@@ -160,5 +160,27 @@ TEST_F(Lut, SizesBelowOneAndBadInput) {
     EXPECT_TRUE(PixelsNear(dst.pixels, before, 8, 0));
 }
 
+// Entries are four floats: memory the host declares smaller is not read, and a new table starts
+// as zeros (transparent black) until entries arrive.
+TEST_F(Lut, TableMemoryIsReadOnlyWhereItFits) {
+    Picture src(8, 4), dst(8, 4);
+    src.Fill(Random(8, 4, 107));
+    Table table(4, [](int, int, int) { return Entry{1.0f, 0.0f, 0.0f, 1.0f}; });
+    LutParams p{0, 4.0f};
+    const Pixels zeros(dst.pixels.size(), 0);
+    GpuCpuBuffer noEntries = table.rec;
+    noEntries.pPixels = nullptr;
+    ASSERT_EQ(0, engine.GPU_Lut(&src.rec, &noEntries, 0, &dst.rec, &p));
+    EXPECT_TRUE(PixelsNear(dst.pixels, zeros, 8, 0)) << "never filled";
+
+    GpuCpuBuffer bytes = table.rec;
+    bytes.iCpuSize = bytes.iWidth * bytes.iHeight * 4;  // an ordinary picture's size
+    ASSERT_EQ(0, engine.GPU_Lut(&src.rec, &bytes, 0, &dst.rec, &p));
+    EXPECT_TRUE(PixelsNear(dst.pixels, zeros, 8, 0)) << "too small";
+
+    ASSERT_EQ(0, engine.GPU_Lut(&src.rec, &table.rec, 0, &dst.rec, &p));
+    EXPECT_TRUE(PixelsNear(dst.pixels, SwapRB(Looked(src.pixels, table)), 8));
+}
+
 }  // namespace
 }  // namespace tessaro::test

@@ -193,9 +193,8 @@ Pixels Pattern(int w, int h) {
     });
 }
 
-// The blur reads a memory picture through mipmaps with anisotropic filtering, which the driver
-// may blur even at 1 : 1; chained after the invert effect it reads a target (nearest sampling, no
-// mipmaps), so every pass can be followed exactly.
+// Chained after the invert effect the blur reads a target (nearest sampling, no mipmaps), so every
+// pass, the Gaussian's shrink included, can be followed exactly.
 struct Chain {
     Chain(CTessaroEngine& engine, const Pixels& pattern, int w, int h, int fieldLayout)
         : src(w, h, fieldLayout), mid(w, h, fieldLayout), dst(w, h, fieldLayout), fields(fieldLayout) {
@@ -247,6 +246,21 @@ TEST_F(Blur, EveryTypeFollowsItsPasses) {
         BlurParams p = c.p;
         ASSERT_EQ(0, engine.GPU_Blur(&chain.mid.rec, 0, &chain.dst.rec, &p));
         EXPECT_TRUE(chain.Matches(c.p));
+    }
+}
+
+// A memory picture is read bilinearly: a copy stays a copy, and the directional and radial
+// blurs average bilinear samples.
+TEST_F(Blur, MemoryPictureIsReadBilinearly) {
+    for (const BlurParams& p : {Params(3, 0, 0, 0, 0), Params(0, 0, 0, 40, 0), Params(0, 90, 0, 13, 0),
+                                Params(1, 200, 0, 20, 70)}) {
+        SCOPED_TRACE(p.iBlurType);
+        Picture src(16, 8), dst(16, 8);
+        src.Fill(Pattern(16, 8));
+        BlurParams q = p;
+        ASSERT_EQ(0, engine.GPU_Blur(&src.rec, 0, &dst.rec, &q));
+        const Tex want = Model{p, 0, 16, 8}.Run(Tex(src.pixels, 16, 8), true);
+        EXPECT_TRUE(PixelsNear(dst.pixels, SwapRB(want.Bytes()), 16));
     }
 }
 

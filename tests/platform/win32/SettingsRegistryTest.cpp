@@ -42,14 +42,18 @@ void Write(DWORD type, const void* data, DWORD size) {
     RegCloseKey(key);
 }
 
+// Other test programs may run engines in the same Wine prefix at the same time: they create the
+// value only where it is missing, which these tests allow for.
 class SettingsRegistry : public ::testing::Test {
 protected:
-    void SetUp() override { RegDeleteTreeA(HKEY_CURRENT_USER, kKey); }
+    void SetUp() override {
+        const LONG deleted = RegDeleteTreeA(HKEY_CURRENT_USER, kKey);
+        ASSERT_TRUE(deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND) << deleted;
+    }
     void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, kKey); }
 };
 
 TEST_F(SettingsRegistry, MissingKeyIsCreatedWithDword1) {
-    ASSERT_NE(ERROR_SUCCESS, Read().status);
     CTessaroEngine engine;
     ASSERT_EQ(0, engine.Gpu_InitEngine(0, 0, 0, nullptr));
     const Stored s = Read();

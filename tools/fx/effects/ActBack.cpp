@@ -18,8 +18,12 @@ int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void*
     return e.GPU_ActBackARGB(s[0], f, d, static_cast<P*>(r));
 }
 
+int RunImg(CTessaroEngine& e, unsigned char* s, tagPicProps* sp, int f, unsigned char* d, tagPicProps* dp, void* r) {
+    return e.Img_ActBackARGB(s, sp, f, d, dp, static_cast<P*>(r));
+}
+
 const Effect kEffect{"actback", "animated procedural backgrounds, some textured with the picture", 1,
-                     sizeof(P), kFields, Run, kGallery};
+                     sizeof(P), kFields, Run, kGallery, RunImg};
 const Registration kRegistration(kEffect);
 
 }  // namespace

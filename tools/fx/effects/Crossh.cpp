@@ -14,8 +14,12 @@ int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void*
     return e.GPU_CrosshARGB(s[0], f, d, static_cast<P*>(r));
 }
 
+int RunImg(CTessaroEngine& e, unsigned char* s, tagPicProps* sp, int f, unsigned char* d, tagPicProps* dp, void* r) {
+    return e.Img_CrosshARGB(s, sp, f, d, dp, static_cast<P*>(r));
+}
+
 const Effect kEffect{"crossh", "pen drawing: hatch lines by brightness, dark edges", 1, sizeof(P),
-                     kFields, Run, kGallery};
+                     kFields, Run, kGallery, RunImg};
 const Registration kRegistration(kEffect);
 
 }  // namespace

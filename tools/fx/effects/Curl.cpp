@@ -34,8 +34,8 @@ const Setting kGallery[] = {
     {"dblProgress", 0.55}, {"dblAngle", 30}, {"fLightColR", 1.0}, {"fLightColG", 1.0}, {"fLightColB", 1.0},
 };
 
-int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void* r) {
-    const auto& t = *static_cast<const CurlRecord*>(r);
+// The record's one value per placement field serves the frame and both fields.
+PageCurlParams Expand(const CurlRecord& t) {
     PageCurlParams p{};
     p.iShadow = t.iShadow;
     p.fLightColR = t.fLightColR;
@@ -48,11 +48,21 @@ int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void*
         p.dblScaleX[i] = t.dblScaleX;
         p.dblScaleY[i] = t.dblScaleY;
     }
+    return p;
+}
+
+int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void* r) {
+    PageCurlParams p = Expand(*static_cast<const CurlRecord*>(r));
     return e.GPU_PageCurlARGB(s[0], s[1], f, 0, d, &p);
 }
 
+int RunImg(CTessaroEngine& e, unsigned char* s, tagPicProps* sp, int f, unsigned char* d, tagPicProps* dp, void* r) {
+    PageCurlParams p = Expand(*static_cast<const CurlRecord*>(r));
+    return e.Img_PageCurlARGB(s, sp, nullptr, f, f, 0, d, dp, nullptr, &p);
+}
+
 const Effect kEffect{"curl", "page curl: the first picture rolls up and uncovers the second", 2,
-                     sizeof(CurlRecord), kFields, Run, kGallery};
+                     sizeof(CurlRecord), kFields, Run, kGallery, RunImg};
 const Registration kRegistration(kEffect);
 
 }  // namespace

@@ -13,8 +13,12 @@ int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void*
     return e.GPU_DebandARGB(s[0], f, d, static_cast<P*>(r));
 }
 
+int RunImg(CTessaroEngine& e, unsigned char* s, tagPicProps* sp, int f, unsigned char* d, tagPicProps* dp, void* r) {
+    return e.Img_DebandARGB(s, sp, f, d, dp, static_cast<P*>(r));
+}
+
 const Effect kEffect{"deband", "position- and time-dependent dither against banding, alpha made opaque", 1,
-                     sizeof(P), kFields, Run, kGallery};
+                     sizeof(P), kFields, Run, kGallery, RunImg};
 const Registration kRegistration(kEffect);
 
 }  // namespace

@@ -13,8 +13,12 @@ int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void*
     return e.GPU_DenoiseARGB(s[0], f, d, static_cast<P*>(r));
 }
 
+int RunImg(CTessaroEngine& e, unsigned char* s, tagPicProps* sp, int f, unsigned char* d, tagPicProps* dp, void* r) {
+    return e.Img_DenoiseARGB(s, sp, f, d, dp, static_cast<P*>(r));
+}
+
 const Effect kEffect{"denoise", "edge-preserving smoothing, alpha made opaque", 1, sizeof(P), kFields, Run,
-                     kGallery};
+                     kGallery, RunImg};
 const Registration kRegistration(kEffect);
 
 }  // namespace

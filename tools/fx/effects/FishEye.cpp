@@ -3,11 +3,11 @@
 namespace tessaro::fx {
 namespace {
 
-// dblTime (64 bits) changes nothing in the picture and has no field here.
 using P = FishEyeParams;
 const Field kFields[] = {
     TESSARO_FX_FLOAT(P, fAmount, 39.0, NAN, NAN,
                      "lens: 39 none, above fish-eye (strongest at 103.9), below pincushion"),
+    TESSARO_FX_DOUBLE(P, dblTime, 0.0, NAN, NAN, "time; the picture does not depend on it"),
 };
 const Setting kGallery[] = {{"fAmount", 90.0}};
 
@@ -15,8 +15,12 @@ int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void*
     return e.GPU_FishEyeARGB(s[0], f, d, static_cast<P*>(r));
 }
 
+int RunImg(CTessaroEngine& e, unsigned char* s, tagPicProps* sp, int f, unsigned char* d, tagPicProps* dp, void* r) {
+    return e.Img_FishEyeARGB(s, sp, f, d, dp, static_cast<P*>(r));
+}
+
 const Effect kEffect{"fisheye", "fish-eye or pincushion lens, opaque", 1, sizeof(P), kFields, Run,
-                     kGallery};
+                     kGallery, RunImg};
 const Registration kRegistration(kEffect);
 
 }  // namespace

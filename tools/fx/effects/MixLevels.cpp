@@ -1,6 +1,8 @@
 #include "tools/fx/EffectTable.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace tessaro::fx {
@@ -27,11 +29,20 @@ const Field kFields[] = {
 };
 const Setting kGallery[] = {{"isMultiView", 1}, {"iLayoutCells", 4}, {"iSelType", 1}};
 
+// The mixer reads back in the layers' byte order; the table's runners hand results back the way
+// the record entry points do, bytes 0 and 2 traded.
+void SwapRedBlue(GpuCpuBuffer* d) {
+    const std::int64_t bytes = std::min<std::int64_t>(std::int64_t{d->iWidth} * d->iHeight * 4, d->iCpuSize);
+    for (std::int64_t i = 0; i + 3 < bytes; i += 4) std::swap(d->pPixels[i], d->pPixels[i + 2]);
+}
+
 int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void* r) {
     if (!d || !r) return -1;
     const auto& rec = *static_cast<MixerRecord*>(r);
+    // The multi-view exists only as a read-back: it cannot be left on the GPU for a next step.
+    if (rec.isMultiView && (!d->pPixels || !d->isReadBack)) return -1;
+    static std::vector<unsigned char> mainPixels;
     GpuCpuBuffer main = *d;
-    std::vector<unsigned char> mainPixels;
     if (rec.isMultiView) {
         mainPixels.resize(static_cast<std::size_t>(d->iWidth) * d->iHeight * 4);
         main.pPixels = mainPixels.data();
@@ -44,14 +55,17 @@ int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void*
     data.iLayoutCells = rec.iLayoutCells;
     data.valBackColor = static_cast<std::uint32_t>(rec.valBackColor);
     if (e.Mix_InitMixerLayers(&data, f) != 0 || e.Mix_BeginMixLayer(&data, f) != 0) return -1;
-    for (int i = 0; i < 2 && s[i]; ++i) {
+    for (int i = 0; i < 2; ++i) {
         data.pLayerBuffer = s[i];
         data.iCellIndex = i;
         data.isAdditive = i > 0 ? rec.isAdditive : 0;
         data.iSelType = i == 0 ? rec.iSelType : 0;
         e.Mix_AddMixLayer(&data);
     }
-    return e.Mix_EndMixLayer(&data);
+    if (!rec.isMultiView && !d->isReadBack) return e.Mix_GetMixLayer(&data);
+    if (e.Mix_EndMixLayer(&data) != 0 || !d->pPixels) return -1;
+    SwapRedBlue(d);
+    return 0;
 }
 
 const Effect kEffect{"mixer", "layer mixer: composite or multi-view of the sources", 2,

@@ -32,8 +32,8 @@ const Setting kGallery[] = {
     {"dblRotY", 0.0006}, {"dblRotZ", 0.15}, {"dblPosX", 60}, {"dblDistance", 1.6}, {"dblPerspective", 0.2},
 };
 
-int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void* r) {
-    const auto& t = *static_cast<const PipRecord*>(r);
+// The record's one value per placement field serves the frame and both fields.
+PerspectiveParams Expand(const PipRecord& t) {
     PerspectiveParams p{};
     for (int i = 0; i < 2; ++i) {
         p.dblRotX[i] = t.dblRotX;
@@ -46,11 +46,21 @@ int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void*
         p.dblScaleY[i] = t.dblScaleY;
         p.dblPerspective[i] = t.dblPerspective;
     }
+    return p;
+}
+
+int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void* r) {
+    PerspectiveParams p = Expand(*static_cast<const PipRecord*>(r));
     return e.GPU_PerspectiveCoeffARGB(s[0], s[1], f, 0, d, &p);
 }
 
+int RunImg(CTessaroEngine& e, unsigned char* s, tagPicProps* sp, int f, unsigned char* d, tagPicProps* dp, void* r) {
+    PerspectiveParams p = Expand(*static_cast<const PipRecord*>(r));
+    return e.Img_PerspectiveCoeffARGB(s, sp, nullptr, f, f, 0, d, dp, nullptr, &p);
+}
+
 const Effect kEffect{"pip", "picture in picture: the first picture placed in space over the second", 2,
-                     sizeof(PipRecord), kFields, Run, kGallery};
+                     sizeof(PipRecord), kFields, Run, kGallery, RunImg};
 const Registration kRegistration(kEffect);
 
 }  // namespace
