@@ -26,6 +26,17 @@ TEST_F(KernelTest, RegistryMakesOneInstancePerId) {
     }
 }
 
+TEST_F(KernelTest, EveryIdOfTheTableHasItsClass) {
+    int classes = 0;
+    for (int id = 2; id <= kEffectMixLevels; ++id) {
+        const bool listed = (id <= kEffectBeauty) || id == kEffectMix2Levels || id == kEffectAlphaWipe ||
+                            id == kEffectMixLevels;
+        EXPECT_EQ(listed, kernel.GetEffect(id) != nullptr) << "id " << id;
+        classes += listed;
+    }
+    EXPECT_EQ(TessaroKernel::kSlots, classes);
+}
+
 TEST_F(KernelTest, SelectRefusesAtOnceWhileTheContextLockIsHeld) {
     ASSERT_TRUE(kernel.ContextLock().Acquire());
     int result = 0;

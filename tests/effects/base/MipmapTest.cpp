@@ -11,6 +11,13 @@
 namespace tessaro {
 namespace {
 
+// The entry point the library calls: libepoxy's dispatch pointer, or the Windows build's own.
+#if defined(_WIN32)
+PFNGLGENERATEMIPMAPPROC& GenerateMipmapEntry() { return glGenerateMipmap; }
+#else
+PFNGLGENERATEMIPMAPPROC& GenerateMipmapEntry() { return epoxy_glGenerateMipmap; }
+#endif
+
 int generated = 0;
 PFNGLGENERATEMIPMAPPROC realGenerateMipmap = nullptr;
 void APIENTRY CountingGenerateMipmap(GLenum target) {
@@ -24,11 +31,10 @@ protected:
         ASSERT_EQ(0, kernel.Create(nullptr));
         glGenerateMipmap(GL_TEXTURE_2D);  // resolves libepoxy's entry point before it is wrapped
         glGetError();
-        // The entry point is a pointer on both platforms (libepoxy's behind a macro of this name).
-        realGenerateMipmap = glGenerateMipmap;
-        glGenerateMipmap = CountingGenerateMipmap;
+        realGenerateMipmap = GenerateMipmapEntry();
+        GenerateMipmapEntry() = CountingGenerateMipmap;
     }
-    void TearDown() override { glGenerateMipmap = realGenerateMipmap; }
+    void TearDown() override { GenerateMipmapEntry() = realGenerateMipmap; }
 
     int Run(int id, test::Picture& src, test::Picture& dst, const void* params) {
         return OneSource(&kernel, id, &src.rec, 0, &dst.rec, params, ResultRule::RL);
