@@ -1,5 +1,7 @@
 #include "effects/geometry/GpuEffectCurl.h"
 
+#include "effects/geometry/Camera.h"
+
 #include "kernel/EffectRegistry.h"
 
 #include <algorithm>
@@ -27,10 +29,6 @@ const EffectDesc kDesc{.fragmentId = 214, .vertexId = 215, .uniforms = kUniforms
 
 // The camera of the neutral picture-in-picture placement: a picture of half-height 1 at distance
 // 3 just fills the view.
-constexpr float kFovy = 36.85f;
-constexpr double kNear = 0.0001;
-constexpr double kFar = 20.0;
-constexpr double kRadiansToDegrees = 57.2957795129;
 
 // A light channel: no light when not finite, and never so strong that highlight and shadow
 // overflow.
@@ -133,11 +131,8 @@ void GpuEffectCurl::DrawField(const FieldPass& pass, bool second, int height, fl
     // The model-view rotation reaches only the lighting; positions are turned in the vertex stage.
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glRotatef(static_cast<float>(-kRadiansToDegrees * angle), 0.0f, 0.0f, 1.0f);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(kFovy, aspect, kNear, kFar);
-    glTranslatef(0.0f, 0.0f, -3.0f);
+    glRotatef(static_cast<float>(-camera::kRadiansToDegrees * angle), 0.0f, 0.0f, 1.0f);
+    camera::LoadFlatView(aspect);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     // The whole page unfiltered, then the rolled part alone, filtered, over it: only the rolled
     // part is foreshortened, so only it takes anisotropy.

@@ -1,5 +1,7 @@
 #include "effects/geometry/GpuEffectPip.h"
 
+#include "effects/geometry/Camera.h"
+
 #include "kernel/EffectRegistry.h"
 
 #include <algorithm>
@@ -18,19 +20,13 @@ const EffectDesc kDesc{.fragmentId = 206, .vertexId = 207, .uniforms = kUniforms
 
 // The quad is stretched by the same fixed aspect the camera uses, whatever the picture's own.
 constexpr float kAspect = 2.0f;
-// Vertical field of view in degrees at which a picture of half-height 1 at distance 3 just fills
-// the view.
-constexpr float kFovy = 36.85f;
-constexpr double kNear = 0.0001;
-constexpr double kFar = 20.0;
-constexpr double kRadiansToDegrees = 57.2957795129;
 // gluPerspective needs 0 < fovy < 180.
 constexpr double kMinFovy = 0.001;
 constexpr double kMaxFovy = 179.999;
 
 // Radians to the reversed angle in degrees that glRotate takes, reduced to one turn.
 float Degrees(double radians) {
-    return static_cast<float>(std::fmod(-kRadiansToDegrees * radians, 360.0));
+    return static_cast<float>(std::fmod(-camera::kRadiansToDegrees * radians, 360.0));
 }
 
 }  // namespace
@@ -65,10 +61,8 @@ void GpuEffectPip::SetExtraUniforms(int field) {
     const PerspectiveParams& p = params;
     SetFloat(kScaleX, static_cast<float>(kAspect * p.dblScaleX[i]));
     SetFloat(kScaleY, static_cast<float>(p.dblScaleY[i]));
-    const float fovy = static_cast<float>(std::clamp(kFovy + 50.0 * p.dblPerspective[i], kMinFovy, kMaxFovy));
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(fovy, kAspect, kNear, kFar);
+    const float fovy = static_cast<float>(std::clamp(camera::kFovy + 50.0 * p.dblPerspective[i], kMinFovy, kMaxFovy));
+    camera::LoadPerspective(fovy, kAspect);
     glTranslatef(static_cast<float>(p.dblPosX[i] / 300), static_cast<float>(p.dblPosY[i] / 300),
                  static_cast<float>(1.95 * p.dblPerspective[i] - 3 * p.dblDistance[i]));
     glRotatef(Degrees(p.dblRotZ[i]), 0.0f, 0.0f, 1.0f);
@@ -129,10 +123,7 @@ int GpuEffectPip::RenderSecond() {
     SetFloat(kScaleY, 1.0f);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(kFovy, a, kNear, kFar);
-    glTranslatef(0.0f, 0.0f, -3.0f);
+    camera::LoadFlatView(a);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     const int w = FrameWidth();
     const int h = FrameHeight();
