@@ -811,17 +811,19 @@ void GpuEffectBase::NextPingPongPass() {
 
 int GpuEffectBase::DrawPasses() { return DrawFrameOrFields(); }
 
+bool GpuEffectBase::DrawsWholeTarget() const { return true; }
+
 int GpuEffectBase::RenderDefault() {
-    BeginDefaultPass();
+    BeginDefaultPass(!DrawsWholeTarget());
     DrawPasses();
     EndDefaultPass();
     return 0;
 }
 
-void GpuEffectBase::ClearAndTakeProgram() {
+void GpuEffectBase::ClearAndTakeProgram(bool clear) {
     glDisable(GL_DEPTH_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (clear) glClear(GL_COLOR_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
@@ -829,11 +831,11 @@ void GpuEffectBase::ClearAndTakeProgram() {
     UseProgramOrTexturing();
 }
 
-void GpuEffectBase::BeginDefaultPass() {
+void GpuEffectBase::BeginDefaultPass(bool clear) {
     BeginTargetPass();
     assert(!pCurTarget->colorTex || boundTex[0] != pCurTarget->colorTex);
     glDisable(GL_BLEND);
-    ClearAndTakeProgram();
+    ClearAndTakeProgram(clear);
     GenerateMipmapsIfRead();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }

@@ -161,11 +161,11 @@ protected:
     // The halves of RenderDefault around its drawing, for passes that draw differently:
     // BeginDefaultPass binds the target and sets the pass state up to the mipmaps of unit 0 and
     // the white colour; EndDefaultPass unbinds the texture, ends the program state and waits.
-    void BeginDefaultPass();
+    void BeginDefaultPass(bool clear = true);
     void EndDefaultPass();
     // The state every full-screen pass starts from: no depth test, the bound target cleared to
     // transparent black, identity matrices, the program (or fixed-function texturing).
-    void ClearAndTakeProgram();
+    void ClearAndTakeProgram(bool clear = true);
     // The mipmaps of the texture bound on the active unit, rebuilt only where a sample can read
     // them: an input texture whose level 0 changed since they were built, or a borrowed texture
     // whose minification filter uses levels (render targets sample nearest and never do).
@@ -186,6 +186,10 @@ protected:
     // The draws of the default pass (DrawFrameOrFields); an effect that places its quad
     // differently replaces it.
     virtual int DrawPasses();
+    // Whether DrawPasses writes every pixel of the target (full quads, no blending, no discard).
+    // The default pass then leaves out its clear, which nothing could see; an effect whose draws
+    // leave pixels untouched says false, and keeps the transparent black around them.
+    virtual bool DrawsWholeTarget() const;
     GLint Location(std::size_t uniformIndex) const;
     // glUniform1f / glUniform1i on a uniform of the table, skipped when the program lacks it.
     void SetFloat(std::size_t uniformIndex, float value) const;

@@ -33,6 +33,7 @@ public:
 
 protected:
     int DrawPasses() override;
+    bool DrawsWholeTarget() const override { return false; }  // only the destination rectangle
 
 private:
     struct Viewport {
