@@ -831,6 +831,17 @@ void GpuEffectBase::ClearAndTakeProgram(bool clear) {
     UseProgramOrTexturing();
 }
 
+void GpuEffectBase::BeginDepthPass() {
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_LIGHTING);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_TEXTURE_2D);
+    BeginTargetPass();
+    UseProgramOrTexturing();
+}
+
 void GpuEffectBase::BeginDefaultPass(bool clear) {
     BeginTargetPass();
     assert(!pCurTarget->colorTex || boundTex[0] != pCurTarget->colorTex);

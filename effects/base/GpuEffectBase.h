@@ -166,6 +166,9 @@ protected:
     // The state every full-screen pass starts from: no depth test, the bound target cleared to
     // transparent black, identity matrices, the program (or fixed-function texturing).
     void ClearAndTakeProgram(bool clear = true);
+    // The start of the geometry effects' passes: the target bound, depth test (less or equal)
+    // without blending or lighting, smooth shading, and the program or fixed-function texturing.
+    void BeginDepthPass();
     // The mipmaps of the texture bound on the active unit, rebuilt only where a sample can read
     // them: an input texture whose level 0 changed since they were built, or a borrowed texture
     // whose minification filter uses levels (render targets sample nearest and never do).

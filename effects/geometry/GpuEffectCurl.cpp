@@ -71,14 +71,7 @@ int GpuEffectCurl::ClearTarget() { return ClearColorAndDepth(); }
 int GpuEffectCurl::Draw(bool second) {
     if (!targets[0].name) return -1;
     const float a = static_cast<float>(inputs[0].iWidth) / static_cast<float>(inputs[0].iHeight);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_LIGHTING);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_TEXTURE_2D);
-    BeginTargetPass();
-    UseProgramOrTexturing();
+    BeginDepthPass();
     const GLuint texture = boundTex[second ? 1 : 0];
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);

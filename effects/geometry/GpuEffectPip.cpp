@@ -105,14 +105,7 @@ int GpuEffectPip::Render() {
 int GpuEffectPip::RenderSecond() {
     if (!targets[0].name) return -1;
     const float a = static_cast<float>(inputs[0].iWidth) / static_cast<float>(inputs[0].iHeight);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_LIGHTING);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_TEXTURE_2D);
-    BeginTargetPass();
-    UseProgramOrTexturing();
+    BeginDepthPass();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, boundTex[1]);
     const SamplingState saved = SaveSampling(boundTex[1]);
