@@ -404,8 +404,8 @@ void GpuEffectBase::CopySourceOutOfTargets() {
         } else {
             glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, t.shape.width, t.shape.height, 0);
         }
-        // The texture no longer holds any memory picture.
-        content = TextureContent{t.shape, 0, nullptr, 0, false};
+        // The texture no longer holds any memory picture; its highest level stays as it was.
+        content = TextureContent{t.shape, 0, nullptr, 0, false, false, content.highestLevel};
         boundTex[0] = inputTex[0];
         return;
     }
@@ -851,14 +851,39 @@ void GpuEffectBase::BeginDefaultPass(bool clear) {
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
+namespace {
+bool gAlwaysBuildLevels = false;
+// GL's initial GL_TEXTURE_MAX_LEVEL: every level of the chain.
+constexpr GLint kEveryLevel = 1000;
+}  // namespace
+
+void GpuEffectBase::SetAlwaysBuildLevels(bool always) { gAlwaysBuildLevels = always; }
+
+GLint GpuEffectBase::HighestLevelRead(const TextureContent& content) const {
+    const bool oneToOne = desc.readsOneToOne && !useMipmaps && !gAlwaysBuildLevels && pCurTarget &&
+                          content.shape.width <= pCurTarget->shape.width &&
+                          content.shape.height <= pCurTarget->shape.height;
+    return oneToOne ? 1 : kEveryLevel;
+}
+
 void GpuEffectBase::GenerateMipmapsIfRead() {
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     for (int i = 0; i < 3; ++i) {
         if (!inputTex[i] || static_cast<GLuint>(bound) != inputTex[i]) continue;
-        if (!texContent[i].mipmapsCurrent) {
+        TextureContent& content = texContent[i];
+        // A read at one texel per pixel has a level of detail of 0, give or take the driver's
+        // rounding, so it blends levels 0 and 1 at most: held at level 1 the texture samples as
+        // the whole chain would, and only level 1 is built.
+        const GLint highest = HighestLevelRead(content);
+        if (highest != content.highestLevel) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, highest);
+            if (highest > content.highestLevel) content.mipmapsCurrent = false;
+            content.highestLevel = highest;
+        }
+        if (!content.mipmapsCurrent) {
             glGenerateMipmap(GL_TEXTURE_2D);
-            texContent[i].mipmapsCurrent = true;
+            content.mipmapsCurrent = true;
         }
         return;
     }

@@ -87,6 +87,12 @@ struct EffectDesc {
     std::span<const Uniform> uniforms = {};
     bool useMipmaps = false;
     bool extraInputs = false;
+    // Every read of the source in the effect's passes steps one texel per pixel (the interpolated
+    // coordinate or window position, shifted by values that are the same for every pixel,
+    // mirrored or clamped) or carries a bias that keeps it on level 0. With a source no larger
+    // than the target no such read minifies by two, so the levels above 1 are never sampled and
+    // need not be built.
+    bool readsOneToOne = false;
 };
 
 // Compiles and links one program from two text resources. Returns 0 (and the compiler's or
@@ -152,6 +158,9 @@ public:
     const RenderTarget* LastTarget() const { return pLastTarget; }
     const RenderTarget* Target(int i) const { return &targets[i]; }
     int Uploads() const { return uploadCount; }
+    // Builds every level before each pass that reads a new picture, as if no effect declared
+    // `readsOneToOne`: the reference the pictures of the shortcut are compared with.
+    static void SetAlwaysBuildLevels(bool always);
 
     int iFieldArg = -1;
 
@@ -304,7 +313,9 @@ private:
         int version = 0;
         bool filled = false;
         bool mipmapsCurrent = false;  // the levels below 0 were built from the present level 0
+        GLint highestLevel = 1000;    // GL_TEXTURE_MAX_LEVEL, at first GL's own
     };
+    GLint HighestLevelRead(const TextureContent& content) const;
 
     const CallSource* Captured(const GpuCpuBuffer* record) const;
     bool SourceOnGpu(const GpuCpuBuffer* record) const;

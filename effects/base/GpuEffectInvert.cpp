@@ -9,7 +9,7 @@ const Uniform kUniforms[] = {
     IntAsFloatUniform("isToInvert", 0),
     SelectorUniform("fCurFrame"),
 };
-const EffectDesc kDesc{.fragmentId = 277, .vertexId = 278, .uniforms = kUniforms};
+const EffectDesc kDesc{.fragmentId = 277, .vertexId = 278, .uniforms = kUniforms, .readsOneToOne = true};
 
 }  // namespace
 

@@ -14,7 +14,7 @@ const Uniform kUniforms[] = {
     FloatUniform("fValue", offsetof(P, fValue)),
     SelectorUniform("fCurFrame"),
 };
-const EffectDesc kDesc{.fragmentId = 310, .vertexId = 311, .uniforms = kUniforms};
+const EffectDesc kDesc{.fragmentId = 310, .vertexId = 311, .uniforms = kUniforms, .readsOneToOne = true};
 
 }  // namespace
 

@@ -22,7 +22,7 @@ const Uniform kUniforms[] = {
     FloatUniform("dblGlevel", offsetof(P, dblGlevel)),
     FloatUniform("dblBlevel", offsetof(P, dblBlevel)),
 };
-const EffectDesc kDesc{.fragmentId = 267, .vertexId = 269, .uniforms = kUniforms};
+const EffectDesc kDesc{.fragmentId = 267, .vertexId = 269, .uniforms = kUniforms, .readsOneToOne = true};
 
 }  // namespace
 

@@ -27,7 +27,7 @@ const Uniform kUniforms[] = {
     IntAsFloatUniform("iInvert", offsetof(P, iInvert)),
     IntAsFloatUniform("dblLevelY", offsetof(P, iLevelY), 1.0f / 1024),
 };
-const EffectDesc kDesc{.fragmentId = 289, .vertexId = 290, .uniforms = kUniforms};
+const EffectDesc kDesc{.fragmentId = 289, .vertexId = 290, .uniforms = kUniforms, .readsOneToOne = true};
 
 // Byte `shift / 8` of a COLORREF-packed value, as 0..1.
 float Byte(std::int32_t packed, int shift) {

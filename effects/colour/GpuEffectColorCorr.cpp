@@ -16,7 +16,7 @@ const Uniform kUniforms[] = {
     FloatUniform("fCrG", offsetof(P, fCrG)),
     FloatUniform("fCrR", offsetof(P, fCrR)),
 };
-const EffectDesc kDesc{.fragmentId = 266, .vertexId = 265, .uniforms = kUniforms};
+const EffectDesc kDesc{.fragmentId = 266, .vertexId = 265, .uniforms = kUniforms, .readsOneToOne = true};
 
 }  // namespace
 

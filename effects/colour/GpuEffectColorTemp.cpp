@@ -15,7 +15,7 @@ const Uniform kUniforms[] = {
     IntUniform("isToCropEfx", offsetof(P, isToCropEfx)),
     FloatUniform("iCropPosX", offsetof(P, iCropPosX)),
 };
-const EffectDesc kDesc{.fragmentId = 297, .vertexId = 298, .uniforms = kUniforms};
+const EffectDesc kDesc{.fragmentId = 297, .vertexId = 298, .uniforms = kUniforms, .readsOneToOne = true};
 
 }  // namespace
 

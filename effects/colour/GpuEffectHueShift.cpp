@@ -16,7 +16,7 @@ const Uniform kUniforms[] = {
     FloatUniform("fLuma", offsetof(P, fLuma)),
     FloatUniform("fSaturation", offsetof(P, fSaturation)),
 };
-const EffectDesc kDesc{.fragmentId = 296, .vertexId = 295, .uniforms = kUniforms};
+const EffectDesc kDesc{.fragmentId = 296, .vertexId = 295, .uniforms = kUniforms, .readsOneToOne = true};
 
 }  // namespace
 

@@ -14,7 +14,7 @@ const Uniform kUniforms[] = {
     FloatUniform("isInvert", offsetof(P, isInvert)),
     SelectorUniform("fCurFrame"),
 };
-const EffectDesc kDesc{.fragmentId = 309, .vertexId = 308, .uniforms = kUniforms};
+const EffectDesc kDesc{.fragmentId = 309, .vertexId = 308, .uniforms = kUniforms, .readsOneToOne = true};
 
 }  // namespace
 

@@ -17,7 +17,7 @@ const Uniform kUniforms[] = {
     FloatUniform("dblLevelV", offsetof(P, dblLevelV)),
     FloatUniform("dblChroma", offsetof(P, dblChroma)),
 };
-const EffectDesc kDesc{.fragmentId = 268, .vertexId = 270, .uniforms = kUniforms};
+const EffectDesc kDesc{.fragmentId = 268, .vertexId = 270, .uniforms = kUniforms, .readsOneToOne = true};
 
 }  // namespace
 

@@ -12,7 +12,7 @@ const Uniform kUniforms[] = {
     FloatUniform("fAlphaVal", offsetof(P, fAlphaVal)),
     SelectorUniform("fCurFrame"),
 };
-const EffectDesc kDesc{.fragmentId = 262, .vertexId = 261, .uniforms = kUniforms};
+const EffectDesc kDesc{.fragmentId = 262, .vertexId = 261, .uniforms = kUniforms, .readsOneToOne = true};
 
 }  // namespace
 

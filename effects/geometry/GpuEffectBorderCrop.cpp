@@ -27,7 +27,7 @@ const Uniform kUniforms[] = {
     ComputedUniform("iBordMode", GlslType::Int),
 };
 enum { kColour = 10, kMode = 13 };
-const EffectDesc kDesc{.fragmentId = 264, .vertexId = 263, .uniforms = kUniforms};
+const EffectDesc kDesc{.fragmentId = 264, .vertexId = 263, .uniforms = kUniforms, .readsOneToOne = true};
 
 }  // namespace
 

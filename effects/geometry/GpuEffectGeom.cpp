@@ -12,7 +12,7 @@ const Uniform kUniforms[] = {
     ComputedUniform("iCurField", GlslType::Int),
     DoubleUniform("fCurProgress", offsetof(GeomParams, dblProgress)),
 };
-const EffectDesc kDesc{.fragmentId = 245, .vertexId = 244, .uniforms = kUniforms};
+const EffectDesc kDesc{.fragmentId = 245, .vertexId = 244, .uniforms = kUniforms, .readsOneToOne = true};
 
 }  // namespace
 

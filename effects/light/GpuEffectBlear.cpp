@@ -18,7 +18,7 @@ const Uniform kUniforms[] = {
     IntAsFloatUniform("fReverse", offsetof(P, iReverse)),
     SelectorUniform("fCurFrame"),
 };
-const EffectDesc kDesc{.fragmentId = 306, .vertexId = 307, .uniforms = kUniforms};
+const EffectDesc kDesc{.fragmentId = 306, .vertexId = 307, .uniforms = kUniforms, .readsOneToOne = true};
 
 }  // namespace
 

@@ -15,7 +15,7 @@ const Uniform kUniforms[] = {
     FloatUniform("iBokehSize", offsetof(P, iBokehSize)),
     FloatUniform("iBokehAmount", offsetof(P, iBokehAmount)),
 };
-const EffectDesc kDesc{.fragmentId = 230, .vertexId = 229, .uniforms = kUniforms};
+const EffectDesc kDesc{.fragmentId = 230, .vertexId = 229, .uniforms = kUniforms, .readsOneToOne = true};
 
 }  // namespace
 

@@ -15,7 +15,7 @@ const Uniform kUniforms[] = {
     FloatUniform("iCrosshDens", offsetof(P, iCrosshDens)),
     FloatUniform("iLineSize", offsetof(P, iLineSize)),
 };
-const EffectDesc kDesc{.fragmentId = 241, .vertexId = 240, .uniforms = kUniforms};
+const EffectDesc kDesc{.fragmentId = 241, .vertexId = 240, .uniforms = kUniforms, .readsOneToOne = true};
 
 }  // namespace
 

@@ -17,7 +17,7 @@ const Uniform kUniforms[] = {
     ComputedUniform("blurY"),
     ComputedUniform("blend"),  // looked up, but the shader has none
 };
-const EffectDesc kDesc{.fragmentId = 223, .vertexId = 224, .uniforms = kUniforms};
+const EffectDesc kDesc{.fragmentId = 223, .vertexId = 224, .uniforms = kUniforms, .readsOneToOne = true};
 
 enum Step { kBlurAcross = 0, kBlurDown = 1, kScaledCopy = 2, kCopyWithAlpha = 3, kOpaqueCopy = 4 };
 

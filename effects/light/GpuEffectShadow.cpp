@@ -18,7 +18,7 @@ const Uniform kUniforms[] = {
     FloatUniform("valColA", offsetof(P, valColA)),
     SelectorUniform("fCurFrame"),
 };
-const EffectDesc kDesc{.fragmentId = 285, .vertexId = 286, .uniforms = kUniforms};
+const EffectDesc kDesc{.fragmentId = 285, .vertexId = 286, .uniforms = kUniforms, .readsOneToOne = true};
 
 }  // namespace
 

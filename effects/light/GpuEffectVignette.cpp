@@ -21,7 +21,7 @@ const Uniform kUniforms[] = {
     FloatUniform("isOrganic", offsetof(P, isOrganic)),
     SelectorUniform("fCurFrame"),
 };
-const EffectDesc kDesc{.fragmentId = 302, .vertexId = 305, .uniforms = kUniforms};
+const EffectDesc kDesc{.fragmentId = 302, .vertexId = 305, .uniforms = kUniforms, .readsOneToOne = true};
 
 }  // namespace
 

@@ -14,7 +14,7 @@ const Uniform kUniforms[] = {
     ComputedUniform("iDimX"),
     ComputedUniform("iDimY"),
 };
-const EffectDesc kDesc{.fragmentId = 251, .vertexId = 250, .uniforms = kUniforms};
+const EffectDesc kDesc{.fragmentId = 251, .vertexId = 250, .uniforms = kUniforms, .readsOneToOne = true};
 
 }  // namespace
 

@@ -14,7 +14,7 @@ const Uniform kUniforms[] = {
     ComputedUniform("iDimX"),
     ComputedUniform("iDimY"),
 };
-const EffectDesc kDesc{.fragmentId = 252, .vertexId = 253, .uniforms = kUniforms};
+const EffectDesc kDesc{.fragmentId = 252, .vertexId = 253, .uniforms = kUniforms, .readsOneToOne = true};
 
 }  // namespace
 

@@ -14,7 +14,7 @@ const Uniform kUniforms[] = {
     ComputedUniform("iDotSize"),
     ComputedUniform("iThreshold"),
 };
-const EffectDesc kDesc{.fragmentId = 275, .vertexId = 276, .uniforms = kUniforms};
+const EffectDesc kDesc{.fragmentId = 275, .vertexId = 276, .uniforms = kUniforms, .readsOneToOne = true};
 
 }  // namespace
 

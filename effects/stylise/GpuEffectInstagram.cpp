@@ -12,7 +12,7 @@ const Uniform kUniforms[] = {
     ComputedUniform("iDimX"),
     ComputedUniform("iDimY"),
 };
-const EffectDesc kDesc{.fragmentId = 247, .vertexId = 246, .uniforms = kUniforms};
+const EffectDesc kDesc{.fragmentId = 247, .vertexId = 246, .uniforms = kUniforms, .readsOneToOne = true};
 
 }  // namespace
 

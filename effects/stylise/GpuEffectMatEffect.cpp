@@ -15,7 +15,7 @@ const Uniform kUniforms[] = {
     ComputedUniform("m20"), ComputedUniform("m21"), ComputedUniform("m22"),
     ComputedUniform("fDiv"),
 };
-const EffectDesc kDesc{.fragmentId = 283, .vertexId = 284, .uniforms = kUniforms};
+const EffectDesc kDesc{.fragmentId = 283, .vertexId = 284, .uniforms = kUniforms, .readsOneToOne = true};
 
 }  // namespace
 

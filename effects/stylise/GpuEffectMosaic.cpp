@@ -16,7 +16,7 @@ const Uniform kUniforms[] = {
     ComputedUniform("fMinVal"),
     FloatUniform("fMaxVal", offsetof(P, fMaxVal)),  // the shader has none
 };
-const EffectDesc kDesc{.fragmentId = 292, .vertexId = 291, .uniforms = kUniforms};
+const EffectDesc kDesc{.fragmentId = 292, .vertexId = 291, .uniforms = kUniforms, .readsOneToOne = true};
 
 }  // namespace
 

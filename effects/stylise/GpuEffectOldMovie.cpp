@@ -20,7 +20,7 @@ const Uniform kUniforms[] = {
     ComputedUniform("iVignetteBorder"),
     ComputedUniform("iLumaBW"),  // declared by the shader, never written
 };
-const EffectDesc kDesc{.fragmentId = 273, .vertexId = 274, .uniforms = kUniforms};
+const EffectDesc kDesc{.fragmentId = 273, .vertexId = 274, .uniforms = kUniforms, .readsOneToOne = true};
 
 // The shader reads a negative strength as "defect off".
 float Strength(std::uint8_t on, std::int32_t amount, double divisor) {

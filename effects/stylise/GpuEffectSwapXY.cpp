@@ -14,7 +14,7 @@ const Uniform kUniforms[] = {
     IntAsFloatUniform("iSwapY", offsetof(P, iSwapY)),
     ComputedUniform("fCurFrame"),
 };
-const EffectDesc kDesc{.fragmentId = 271, .vertexId = 272, .uniforms = kUniforms};
+const EffectDesc kDesc{.fragmentId = 271, .vertexId = 272, .uniforms = kUniforms, .readsOneToOne = true};
 
 }  // namespace
 

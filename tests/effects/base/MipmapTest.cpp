@@ -4,9 +4,14 @@
 #include "engine/CallFrame.h"
 #include "kernel/EffectIds.h"
 #include "kernel/TessaroKernel.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/Picture.h"
+#include "tools/fx/EffectTable.h"
 
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
 
 namespace tessaro {
 namespace {
@@ -59,6 +64,24 @@ TEST_F(MipmapTest, RebuiltForNewContentOnly) {
     EXPECT_EQ(2, generated);
 }
 
+// A one-to-one read builds level 1 alone; when the same picture is then shrunk four times, the
+// levels above 1 still hold the picture before it and are built again.
+TEST_F(MipmapTest, ShrinkingAfterAOneToOneReadBuildsTheLevelsAboveOne) {
+    test::Picture src(64, 32), same(64, 32), quarter(16, 8), alone(16, 8);
+    const int flag = 1;
+    src.Fill(test::Random(64, 32, 4));
+    ASSERT_EQ(0, Run(kEffectInvert, src, quarter, &flag));
+    src.Fill(test::Random(64, 32, 5));
+    ASSERT_EQ(0, Run(kEffectInvert, src, same, &flag));
+    src.rec.iUploadedVersion = src.rec.iVersion;
+    ASSERT_EQ(0, Run(kEffectInvert, src, quarter, &flag));
+
+    TessaroKernel fresh;
+    ASSERT_EQ(0, fresh.Create(nullptr));
+    ASSERT_EQ(0, OneSource(&fresh, kEffectInvert, &src.rec, 0, &alone.rec, &flag, ResultRule::RL));
+    EXPECT_EQ(alone.pixels, quarter.pixels);
+}
+
 TEST_F(MipmapTest, APublishedSourceNeedsNoneAndGivesTheSamePicture) {
     test::Picture src(32, 16), mid(32, 16), out(32, 16), again(32, 16);
     src.Fill(test::Random(32, 16, 3));
@@ -80,6 +103,60 @@ TEST_F(MipmapTest, APublishedSourceNeedsNoneAndGivesTheSamePicture) {
     EXPECT_EQ(out.pixels, again.pixels);
     EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
 }
+
+// Every effect of the tool's table, with its gallery settings, draws the same bytes whether the
+// default pass builds every level of each new picture or only those a read can reach: in frames
+// and fields, with the source no larger than the target and with a larger source.
+class LevelShortcut : public test::EngineTest, public ::testing::WithParamInterface<const fx::Effect*> {
+protected:
+    void TearDown() override {
+        GpuEffectBase::SetAlwaysBuildLevels(false);
+        EngineTest::TearDown();
+    }
+    test::Pixels Draw(int width, int height, int outWidth, int outHeight, int field, unsigned seed) {
+        const fx::Effect& effect = *GetParam();
+        test::Picture s0(width, height), s1(width, height), s2(width, height), dst(outWidth, outHeight);
+        s0.Fill(test::Random(width, height, seed));
+        s1.Fill(test::Random(width, height, seed + 1));
+        s2.Fill(test::Random(width, height, seed + 2));
+        GpuCpuBuffer* sources[3] = {&s0.rec, &s1.rec, &s2.rec};
+        std::vector<unsigned char> record = fx::NeutralRecord(effect);
+        for (const fx::Setting& g : effect.gallery) {
+            if (const fx::Field* f = fx::FindField(effect, g.field)) fx::SetField(*f, g.value, record.data());
+        }
+        EXPECT_EQ(0, effect.run(engine, sources, field, &dst.rec, record.data()));
+        return dst.pixels;
+    }
+};
+
+TEST_P(LevelShortcut, SameBytesAsBuildingLevelsForEveryPicture) {
+    struct Case {
+        int width, height, outWidth, outHeight, field;
+    };
+    // Widths that are not powers of two give texture steps that float cannot hold exactly.
+    const Case cases[] = {{50, 24, 50, 24, 0}, {50, 24, 50, 24, 1}, {36, 20, 44, 26, 0}, {50, 24, 30, 14, 0}};
+    unsigned seed = 1;
+    for (const Case& c : cases) {
+        const test::Pixels shortcut = Draw(c.width, c.height, c.outWidth, c.outHeight, c.field, seed);
+        GpuEffectBase::SetAlwaysBuildLevels(true);
+        const test::Pixels reference = Draw(c.width, c.height, c.outWidth, c.outHeight, c.field, seed);
+        GpuEffectBase::SetAlwaysBuildLevels(false);
+        EXPECT_EQ(shortcut, reference) << c.width << " x " << c.height << " into " << c.outWidth << " x "
+                                       << c.outHeight << ", field " << c.field;
+        seed += 10;
+    }
+}
+
+std::string Name(const ::testing::TestParamInfo<const fx::Effect*>& info) {
+    std::string n = info.param->name;
+    for (char& c : n) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEffect, LevelShortcut, ::testing::ValuesIn(fx::Effects().begin(), fx::Effects().end()),
+                         Name);
 
 }  // namespace
 }  // namespace tessaro
