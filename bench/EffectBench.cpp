@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <iomanip>
 #include <map>
 #include <sstream>
 #include <string>
@@ -164,7 +166,8 @@ void Stream(benchmark::State& state, const Effect* e, Size s) {
     std::vector<std::string> args{TESSARO_FX_PATH, "apply", e->name, "--size", s.Name()};
     for (const fx::Setting& g : e->gallery) {
         std::ostringstream value;
-        value << g.field << '=' << g.value;
+        // Every digit: a packed colour such as 4210752 must reach the tool as a whole number.
+        value << g.field << '=' << std::setprecision(17) << g.value;
         args.insert(args.end(), {"--set", value.str()});
     }
     args.insert(args.end(), {"-", "-"});
@@ -307,6 +310,9 @@ void RegisterAll() {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // A tool that stops early closes its input: the row reports it instead of the signal ending
+    // the whole run.
+    std::signal(SIGPIPE, SIG_IGN);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     CTessaroEngine engine;
     if (engine.Gpu_InitEngine(0, 0, 0, nullptr) != 0 || engine.SelectCurContext() != 0) {
