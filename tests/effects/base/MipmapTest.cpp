@@ -4,7 +4,6 @@
 #include "engine/CallFrame.h"
 #include "kernel/EffectIds.h"
 #include "kernel/TessaroKernel.h"
-#include "tests/support/EngineFixture.h"
 #include "tests/support/Picture.h"
 #include "tools/fx/EffectTable.h"
 
@@ -107,11 +106,16 @@ TEST_F(MipmapTest, APublishedSourceNeedsNoneAndGivesTheSamePicture) {
 // Every effect of the tool's table, with its gallery settings, draws the same bytes whether the
 // default pass builds every level of each new picture or only those a read can reach: in frames
 // and fields, with the source no larger than the target and with a larger source.
-class LevelShortcut : public test::EngineTest, public ::testing::WithParamInterface<const fx::Effect*> {
+class LevelShortcut : public ::testing::TestWithParam<const fx::Effect*> {
 protected:
+    void SetUp() override {
+        ASSERT_EQ(0, engine.Gpu_InitEngine(0, 0, 0, nullptr));
+        ASSERT_EQ(0, engine.SelectCurContext());
+    }
     void TearDown() override {
         GpuEffectBase::SetAlwaysBuildLevels(false);
-        EngineTest::TearDown();
+        engine.ReleaseCurContext();
+        engine.Gpu_ReleaseEngine();
     }
     test::Pixels Draw(int width, int height, int outWidth, int outHeight, int field, unsigned seed) {
         const fx::Effect& effect = *GetParam();
@@ -127,6 +131,7 @@ protected:
         EXPECT_EQ(0, effect.run(engine, sources, field, &dst.rec, record.data()));
         return dst.pixels;
     }
+    CTessaroEngine engine;
 };
 
 TEST_P(LevelShortcut, SameBytesAsBuildingLevelsForEveryPicture) {
