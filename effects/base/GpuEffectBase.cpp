@@ -853,8 +853,6 @@ void GpuEffectBase::BeginDefaultPass(bool clear) {
 
 namespace {
 bool gAlwaysBuildLevels = false;
-// GL's initial GL_TEXTURE_MAX_LEVEL: every level of the chain.
-constexpr GLint kEveryLevel = 1000;
 }  // namespace
 
 void GpuEffectBase::SetAlwaysBuildLevels(bool always) { gAlwaysBuildLevels = always; }

@@ -306,6 +306,8 @@ private:
         GpuCpuBuffer snapshot{};
         bool onGpu = false;
     };
+    // GL's initial GL_TEXTURE_MAX_LEVEL: every level of the chain.
+    static constexpr GLint kEveryLevel = 1000;
     struct TextureContent {
         Shape shape;
         int luma = 0;
@@ -313,7 +315,7 @@ private:
         int version = 0;
         bool filled = false;
         bool mipmapsCurrent = false;  // the levels below 0 were built from the present level 0
-        GLint highestLevel = 1000;    // GL_TEXTURE_MAX_LEVEL, at first GL's own
+        GLint highestLevel = kEveryLevel;  // GL_TEXTURE_MAX_LEVEL
     };
     GLint HighestLevelRead(const TextureContent& content) const;
 
