@@ -110,7 +110,10 @@ void Resident(benchmark::State& state, const Effect* e, Size s) {
     }
     GpuCpuBuffer result = fx::MemoryRecord(s.width, s.height, nullptr);
     result.isReadBack = 0;
+    // The gallery settings, or the neutral ones where the gallery's form exists only as a
+    // read-back (the mixer's multi-view).
     std::vector<unsigned char> record = Representative(*e);
+    if (e->run(*gEngine, sources, 0, &result, record.data()) != 0) record = fx::NeutralRecord(*e);
     if (!Check(state, *e, e->run(*gEngine, sources, 0, &result, record.data()))) return;
     for (auto _ : state) {
         if (!Check(state, *e, e->run(*gEngine, sources, 0, &result, record.data()))) break;
