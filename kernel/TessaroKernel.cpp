@@ -4,6 +4,8 @@
 #include "platform/Platform.h"
 
 #include <atomic>
+#include <cstdarg>
+#include <cstdio>
 #include <mutex>
 #include <set>
 
@@ -47,6 +49,26 @@ TessaroKernel::~TessaroKernel() {
         LiveKernels().erase(this);
     }
     ReleaseAll();
+}
+
+int TessaroKernel::Fail(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    FailV(format, args);
+    va_end(args);
+    return -1;
+}
+
+int TessaroKernel::FailV(const char* format, va_list args) {
+    std::vsnprintf(szErrMsg, sizeof szErrMsg, format, args);
+    return -1;
+}
+
+void TessaroKernel::SetTestMessage(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(szTestMsg, sizeof szTestMsg, format, args);
+    va_end(args);
 }
 
 int TessaroKernel::CreatedKernels() { return createdKernels.load(); }

@@ -2,6 +2,7 @@
 
 #include "kernel/SemLock.h"
 
+#include <cstdarg>
 #include <memory>
 
 namespace tessaro {
@@ -42,6 +43,20 @@ public:
     bool HasWindow() const;
     const char* TestMessage() const { return szTestMsg; }
     const char* ErrorMessage() const { return szErrMsg; }
+    // Why the last failing call failed: one line, printf-style, kept until the next failure
+    // (a success leaves it). Always returns -1, so a check can `return kernel->Fail(...)`.
+    int Fail(const char* format, ...)
+#if defined(__GNUC__)
+        __attribute__((format(printf, 2, 3)))
+#endif
+        ;
+    int FailV(const char* format, va_list args);
+    // What the capability test found, in the same form.
+    void SetTestMessage(const char* format, ...)
+#if defined(__GNUC__)
+        __attribute__((format(printf, 2, 3)))
+#endif
+        ;
     void* NativeContext() const;
     SemLock& ContextLock() { return contextLock; }
     bool ContextIsCurrent() const;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdarg>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -949,6 +950,15 @@ void GpuEffectBase::ForgetGlObjects() {
     for (GLuint& t : inputTex) t = 0;
     for (RenderTarget& t : targets) t = RenderTarget{};
     for (RenderTarget& t : retired) t = RenderTarget{};
+}
+
+int GpuEffectBase::Fail(const char* format, ...) {
+    if (!kernel) return -1;
+    va_list args;
+    va_start(args, format);
+    kernel->FailV(format, args);
+    va_end(args);
+    return -1;
 }
 
 void GpuEffectBase::Attach(TessaroKernel* k, void* context) {

@@ -165,6 +165,12 @@ public:
     int iFieldArg = -1;
 
 protected:
+    // Leaves one line in the kernel's error message and returns -1 (see TessaroKernel::Fail).
+    int Fail(const char* format, ...)
+#if defined(__GNUC__)
+        __attribute__((format(printf, 2, 3)))
+#endif
+        ;
     // The default pass: clear, program (or fixed-function texturing), mipmaps of unit 0, quad(s).
     int RenderDefault();
     // The halves of RenderDefault around its drawing, for passes that draw differently:
