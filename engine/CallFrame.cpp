@@ -2,15 +2,15 @@
 
 #include "effects/base/GpuEffectBase.h"
 #include "kernel/TessaroKernel.h"
-#include "platform/Platform.h"
 
 namespace tessaro {
 
 GpuEffectBase* EffectForCall(TessaroKernel* kernel, int id, GpuCpuBuffer* const* sources, int count,
                              int fieldLayout, const GpuCpuBuffer* destination) {
     if (!kernel) return nullptr;
-    // Without a current context every GL call would abort the process.
-    if (!platform::CurrentContext::Any()) return nullptr;
+    // Without a current context every GL call would abort the process; in another engine's
+    // context the effect's objects would be made where they do not belong.
+    if (kernel->CheckCurrentContext() != 0) return nullptr;
     GpuEffectBase* effect = kernel->GetEffect(id);
     if (!effect) return nullptr;
     const int maxSize = kernel->MaxTextureSize();

@@ -4,15 +4,14 @@
 #include "engine/TessaroEngine.h"
 #include "kernel/EffectIds.h"
 #include "kernel/TessaroKernel.h"
-#include "platform/Platform.h"
 
 using namespace tessaro;
 
 namespace {
 
 GpuEffectMixLevels* Mixer(TessaroKernel* kernel) {
-    // Without a current context every GL call would abort the process.
-    if (!kernel || !platform::CurrentContext::Any()) return nullptr;
+    // Only in the kernel's own context (or a share partner's), as every entry point.
+    if (!kernel || kernel->CheckCurrentContext() != 0) return nullptr;
     return static_cast<GpuEffectMixLevels*>(kernel->GetEffect(kEffectMixLevels));
 }
 

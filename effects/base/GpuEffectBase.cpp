@@ -318,6 +318,7 @@ int GpuEffectBase::SetOutput(GpuCpuBuffer* destination) {
         if (useSecondTarget == 1) CreateFboTarget(shape, &targets[1]);
         pCurTarget = &targets[0];
         pLastTarget = keptLast;
+        for (Publication& p : publications) p = Publication{};
         if (readPbo) glDeleteBuffers(1, &readPbo);
         glGenBuffers(1, &readPbo);
         glBindBuffer(GL_PIXEL_PACK_BUFFER, readPbo);
@@ -476,7 +477,7 @@ bool GpuEffectBase::IsOnGpu(const GpuCpuBuffer* record) const {
     if (!record || !record->pOwner) return false;
     if (!kernel || !kernel->OwnsEffect(record->pOwner)) return false;
     const auto* owner = static_cast<const GpuEffectBase*>(record->pOwner);
-    if (!owner->inputTex[0]) return false;
+    if (!owner->inputTex[0] || !owner->Holds(*record)) return false;
     if (!record->pPixels) return true;
     if (record->iVersion == record->iGpuVersion) {
         if (record->iVersion == record->iCpuVersion) {
@@ -617,7 +618,37 @@ int GpuEffectBase::PublishResult(GpuCpuBuffer* destination) {
     ++destination->iVersion;
     destination->pOwner = this;
     destination->iGpuVersion = destination->iVersion;
+    Remember(*destination);
     return 0;
+}
+
+bool GpuEffectBase::Holds(const GpuCpuBuffer& record) const {
+    for (const Publication& p : publications) {
+        if (p.record == &record) return p.version == record.iGpuVersion;
+    }
+    return false;
+}
+
+void GpuEffectBase::Remember(const GpuCpuBuffer& record) {
+    for (Publication& p : publications) {
+        if (p.record == &record) {
+            p.version = record.iGpuVersion;
+            return;
+        }
+    }
+    publications[nextPublication] = Publication{&record, record.iGpuVersion};
+    nextPublication = (nextPublication + 1) % kPublications;
+}
+
+void CopyFromPackBuffer(void* pixels, std::int64_t bytes) {
+    GLint size = 0;  // the buffers here hold a record of at most 2^31 - 1 bytes
+    glGetBufferParameteriv(GL_PIXEL_PACK_BUFFER, GL_BUFFER_SIZE, &size);
+    const std::int64_t n = std::min<std::int64_t>(bytes, size);
+    if (n <= 0) return;
+    if (const void* mapped = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY)) {
+        std::memcpy(pixels, mapped, static_cast<std::size_t>(n));
+        glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    }
 }
 
 namespace {
@@ -637,10 +668,7 @@ int ReadThroughPbo(GLuint pbo, Shape pboShape, Shape want, GLenum format, unsign
     error |= static_cast<int>(glGetError());
     const std::int64_t n = std::min({limit, capacity, std::int64_t{read.width} * read.height * 4});
     if (pbo && n > 0) {
-        if (const void* mapped = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY)) {
-            std::memcpy(pixels, mapped, static_cast<std::size_t>(n));
-            glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
-        }
+        CopyFromPackBuffer(pixels, n);
         error |= static_cast<int>(glGetError());
     }
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);

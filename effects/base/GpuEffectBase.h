@@ -325,6 +325,17 @@ private:
     };
     GLint HighestLevelRead(const TextureContent& content) const;
 
+    // A record names its producer by address only, and a freed address can come back as another
+    // instance: a producer is trusted only for a record it published itself, at the version that
+    // publication gave, while the target it drew into is still there.
+    struct Publication {
+        const GpuCpuBuffer* record = nullptr;
+        std::int32_t version = 0;
+    };
+    static constexpr int kPublications = 16;  // records one instance is trusted for at a time
+    bool Holds(const GpuCpuBuffer& record) const;
+    void Remember(const GpuCpuBuffer& record);
+
     const CallSource* Captured(const GpuCpuBuffer* record) const;
     bool SourceOnGpu(const GpuCpuBuffer* record) const;
     int UploadSources(GpuCpuBuffer* const* sources, int count, bool nullIsError);
@@ -342,7 +353,14 @@ private:
     RenderTarget retired[2];
     Shape pboShape;
     int uploadCount = 0;
+    Publication publications[kPublications];
+    int nextPublication = 0;
 };
+
+// Copies at most `bytes` out of the bound pixel-pack buffer into `pixels`, and never more than
+// the buffer really holds (GL_BUFFER_SIZE), whatever shape its owner remembers for it; nothing
+// when it cannot be mapped. GL errors are left for the caller to read.
+void CopyFromPackBuffer(void* pixels, std::int64_t bytes);
 
 // Resets a record to the engine's empty picture: all zero, aspect 16 : 9.
 void ResetRecord(GpuCpuBuffer* record);
