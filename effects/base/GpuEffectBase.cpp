@@ -24,19 +24,40 @@ void SanitizePair(double (&pair)[2], double neutral) {
     for (double& v : pair) v = std::isfinite(v) ? std::clamp(v, -kLimit, kLimit) : neutral;
 }
 
+Shape FieldShape(int width, int height, int fieldMode) {
+    if (fieldMode == 0) return {width, height, 0};
+    const std::int64_t wide = std::int64_t{2} * width;
+    constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+    return {static_cast<int>(std::clamp(wide, kMin, kMax)), height / 2, fieldMode};
+}
+
 Shape GpuShape(const GpuCpuBuffer& record, int fieldArg) {
     const int mode = fieldArg > 0 ? fieldArg : fieldArg < 0 ? record.isInterlaced : 0;
-    if (mode != 0) return {2 * record.iWidth, record.iHeight / 2, mode};
-    return {record.iWidth, record.iHeight, 0};
+    return FieldShape(record.iWidth, record.iHeight, mode);
+}
+
+const char* RecordProblem(const GpuCpuBuffer* record, int fieldArg, int maxTextureSize) {
+    if (!record) return "is missing";
+    if (record->iWidth <= 0 || record->iHeight <= 0) return "is not a picture size";
+    // Both sides are below 2^31, so their product fits in 64 bits.
+    const std::int64_t pixels = std::int64_t{record->iWidth} * record->iHeight;
+    if (pixels > std::numeric_limits<std::int32_t>::max() / 4) return "holds more than 2 GB of pixels";
+    const Shape s = GpuShape(*record, fieldArg);
+    if (s.width <= 0 || s.height <= 0) return "has too few lines for two fields";
+    if (maxTextureSize > 0 && (s.width > maxTextureSize || s.height > maxTextureSize)) {
+        return "exceeds the GPU's texture limit in this layout";
+    }
+    return nullptr;
 }
 
 bool IsValidRecord(const GpuCpuBuffer* record, int fieldArg, int maxTextureSize) {
-    if (!record || record->iWidth <= 0 || record->iHeight <= 0) return false;
-    const std::int64_t bytes = std::int64_t{record->iWidth} * record->iHeight * 4;
-    if (bytes > std::numeric_limits<std::int32_t>::max()) return false;
-    const Shape s = GpuShape(*record, fieldArg);
-    if (s.width <= 0 || s.height <= 0) return false;
-    return maxTextureSize <= 0 || (s.width <= maxTextureSize && s.height <= maxTextureSize);
+    return RecordProblem(record, fieldArg, maxTextureSize) == nullptr;
+}
+
+bool HoldsPicture(const GpuCpuBuffer& record, int bytesPerPixel) {
+    return record.iCpuSize <= 0 ||
+           record.iCpuSize >= std::int64_t{record.iWidth} * record.iHeight * bytesPerPixel;
 }
 
 namespace {
@@ -139,6 +160,11 @@ int GpuEffectBase::Init() {
     isInitialized = 1;
     buildLog.clear();
     hProgram = BuildProgram(desc.fragmentId, desc.vertexId, &buildLog);
+    if (!hProgram) {
+        const std::string firstLine = buildLog.substr(0, buildLog.find('\n'));
+        Fail("shaders %d and %d give no program (drawn without): %s", desc.fragmentId,
+             desc.vertexId, firstLine.c_str());
+    }
     locations.assign(desc.uniforms.size(), -1);
     if (hProgram) {
         for (std::size_t i = 0; i < desc.uniforms.size(); ++i) {
@@ -561,8 +587,7 @@ int GpuEffectBase::UploadPixels(const unsigned char* pixels, GpuCpuBuffer* recor
         record->isInterlaced != inputs[0].isInterlaced) {
         SetInput(record, 0);
     }
-    const Shape shape = record->isInterlaced ? Shape{2 * record->iWidth, record->iHeight / 2, 1}
-                                             : Shape{record->iWidth, record->iHeight, 0};
+    const Shape shape = FieldShape(record->iWidth, record->iHeight, record->isInterlaced ? 1 : 0);
     const int error = UploadTo(0, *record, pixels, shape);
     glActiveTexture(GL_TEXTURE0);
     return error;
@@ -615,7 +640,7 @@ int GpuEffectBase::PublishResult(GpuCpuBuffer* destination) {
     destination->iGpuWidth = output.iGpuWidth;
     destination->iGpuHeight = output.iGpuHeight;
     destination->iGpuFieldMode = output.iGpuFieldMode;
-    ++destination->iVersion;
+    destination->iVersion = NextVersion(destination->iVersion);
     destination->pOwner = this;
     destination->iGpuVersion = destination->iVersion;
     Remember(*destination);
@@ -681,14 +706,13 @@ int ReadThroughPbo(GLuint pbo, Shape pboShape, Shape want, GLenum format, unsign
 int GpuEffectBase::ReadBack(GpuCpuBuffer* destination) {
     if (!destination || !destination->pPixels) return -1;
     const GpuCpuBuffer& d = *destination;
-    const Shape want = d.iGpuFieldMode ? Shape{2 * d.iWidth, d.iHeight / 2, d.iGpuFieldMode}
-                                       : Shape{d.iWidth, d.iHeight, 0};
+    const Shape want = FieldShape(d.iWidth, d.iHeight, d.iGpuFieldMode);
     destination->isInterlaced = d.iGpuFieldMode;
     destination->iCpuFieldMode = d.iGpuFieldMode;
     const std::int64_t limit = std::min<std::int64_t>(std::int64_t{want.width} * want.height * 4,
                                                        std::max(d.iCpuSize, 0));
     const int error = ReadThroughPbo(readPbo, pboShape, want, GL_BGRA, destination->pPixels, limit);
-    ++destination->iVersion;
+    destination->iVersion = NextVersion(destination->iVersion);
     destination->iCpuVersion = destination->iVersion;
     return error;
 }
@@ -697,8 +721,7 @@ int GpuEffectBase::ReadBackPixels(unsigned char* pixels, GpuCpuBuffer* record) {
     if (!record) return -1;
     if (!pixels) pixels = record->pPixels;
     if (!pixels) return -1;
-    const Shape want = record->isInterlaced ? Shape{2 * record->iWidth, record->iHeight / 2, 1}
-                                            : Shape{record->iWidth, record->iHeight, 0};
+    const Shape want = FieldShape(record->iWidth, record->iHeight, record->isInterlaced ? 1 : 0);
     return ReadThroughPbo(readPbo, pboShape, want, GL_RGBA, pixels,
                           std::int64_t{want.width} * want.height * 4);
 }
