@@ -25,13 +25,20 @@ float Inside(vec2 uv)
     return s * s * (3.0 - 2.0 * s);
 }
 
+// Mirrored repeat of x onto 0..1, exact within 0..2.
+float Mirror(float x)
+{
+    float m = mod(x, 2.0);
+    return m > 1.0 ? 2.0 - m : m;
+}
+
 // The colour at p in the frame's or the field's own coordinates. A field mirrors p at its own
 // edges, as the texture does at a frame's, and stays half a texel clear of the other half.
 vec3 Read(vec2 p)
 {
     if (fCurFrame != 1.0 && fCurFrame != 2.0) return texture2D(source, p).rgb;
     float halfTexel = 0.5 / float(textureSize(source, 0).x);
-    float x = clamp((1.0 - abs(mod(p.x, 2.0) - 1.0)) * 0.5, halfTexel, 0.5 - halfTexel);
+    float x = clamp(Mirror(p.x) * 0.5, halfTexel, 0.5 - halfTexel);
     return textureLod(source, vec2(x + (fCurFrame == 2.0 ? 0.5 : 0.0), p.y), 0.0).rgb;
 }
 

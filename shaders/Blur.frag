@@ -14,19 +14,24 @@ float gaussian(float s, float x)
     return exp(-(x * x) / (2.0 * s * s));
 }
 
+// Mirrored repeat of x onto 0..1, exact within 0..2.
+float Mirror(float x)
+{
+    float m = mod(x, 2.0);
+    return m > 1.0 ? 2.0 - m : m;
+}
+
 // The sample at p in the picture's own coordinates: the frame's, or a field's (0..1 across the
 // field). A frame leaves the wrapping to the texture. A field wraps p as the texture would (repeat
 // for the tile grid, else mirrored) inside its own half and stays half a texel clear of the other
-// half, so it reads what it would read as a frame of its own; the level of detail follows the
-// unwrapped coordinate, in the field's texels.
+// half, so it reads what it would read as a frame of its own.
 vec4 Read(vec2 p, float bias)
 {
     if (fCurFrame != 1.0 && fCurFrame != 2.0) return texture2D(source, p, bias);
     float halfTexel = 0.5 / float(textureSize(source, 0).x);
-    float x = fTileGrid > 0.5 ? fract(p.x) : 1.0 - abs(mod(p.x, 2.0) - 1.0);
+    float x = fTileGrid > 0.5 ? fract(p.x) : Mirror(p.x);
     x = clamp(x * 0.5, halfTexel, 0.5 - halfTexel) + (fCurFrame == 2.0 ? 0.5 : 0.0);
-    vec2 scale = vec2(0.5, 1.0) * exp2(bias);
-    return textureGrad(source, vec2(x, p.y), dFdx(p) * scale, dFdy(p) * scale);
+    return texture2D(source, vec2(x, p.y), bias);
 }
 
 void main()

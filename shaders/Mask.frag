@@ -4,13 +4,20 @@ uniform sampler2D texMsk;
 uniform float fSoft;      // 0..100
 uniform float fCurFrame;  // field code 0, 1, 2; plus 100 to invert the mask
 
+// Mirrored repeat of x onto 0..1, exact within 0..2.
+float Mirror(float x)
+{
+    float m = mod(x, 2.0);
+    return m > 1.0 ? 2.0 - m : m;
+}
+
 // The mask's colour at q in the frame's or the field's own coordinates. A field mirrors q at its
 // own edges, as the texture does at a frame's, and stays half a texel clear of the other half.
 vec3 MaskAt(vec2 q, float code)
 {
     if (code != 1.0 && code != 2.0) return texture2D(texMsk, q).rgb;
     float halfTexel = 0.5 / float(textureSize(texMsk, 0).x);
-    float x = clamp((1.0 - abs(mod(q.x, 2.0) - 1.0)) * 0.5, halfTexel, 0.5 - halfTexel);
+    float x = clamp(Mirror(q.x) * 0.5, halfTexel, 0.5 - halfTexel);
     return textureLod(texMsk, vec2(x + (code == 2.0 ? 0.5 : 0.0), q.y), 0.0).rgb;
 }
 
