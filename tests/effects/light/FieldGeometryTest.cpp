@@ -91,6 +91,18 @@ TEST_F(FieldGeometry, EachFieldLooksLikeItsOwnFrame) {
              VignetteParams p{0.2f, 0.8f, 0.1f, -0.05f, 0.35f, 16.0f / 9.0f, 0.1f, 0.2f, 0.9f, 0, 0};
              return e.GPU_Vignette(s, l, d, &p);
          }},
+        {"chroma key, soft key and edge pass", [](CTessaroEngine& e, GpuCpuBuffer* s, GpuCpuBuffer*, int l, GpuCpuBuffer* d) {
+             ChromaKeyParams p{};
+             p.valKeyColor = 0x3080C0;
+             p.valKeyWeights = 0x202020;
+             p.iMinS = 40;
+             p.iRange = 100;
+             p.iChroma = -40;
+             p.iLevelA = 20;
+             p.iSigma = 4;
+             p.isSpillSuppress = 1;
+             return e.GPU_ChromaKey(s, l, d, &p);
+         }},
         {"mask, blurred", [](CTessaroEngine& e, GpuCpuBuffer* s, GpuCpuBuffer* m, int l, GpuCpuBuffer* d) {
              MaskParams p{0, 80, 0};
              return e.GPU_Mask(s, m, l, d, &p);
