@@ -910,10 +910,10 @@ bool gAlwaysBuildLevels = false;
 void GpuEffectBase::SetAlwaysBuildLevels(bool always) { gAlwaysBuildLevels = always; }
 
 GLint GpuEffectBase::HighestLevelRead(const TextureContent& content) const {
-    const bool oneToOne = desc.readsOneToOne && !useMipmaps && !gAlwaysBuildLevels && pCurTarget &&
+    const bool oneToOne = desc.readsOneToOne && !useMipmaps && pCurTarget &&
                           content.shape.width <= pCurTarget->shape.width &&
                           content.shape.height <= pCurTarget->shape.height;
-    return oneToOne ? 1 : kEveryLevel;
+    return oneToOne ? 0 : kEveryLevel;
 }
 
 void GpuEffectBase::GenerateMipmapsIfRead() {
@@ -922,16 +922,26 @@ void GpuEffectBase::GenerateMipmapsIfRead() {
     for (int i = 0; i < 3; ++i) {
         if (!inputTex[i] || static_cast<GLuint>(bound) != inputTex[i]) continue;
         TextureContent& content = texContent[i];
-        // A read at one texel per pixel has a level of detail of 0, give or take the driver's
-        // rounding, so it blends levels 0 and 1 at most: held at level 1 the texture samples as
-        // the whole chain would, and only level 1 is built.
+        // A read at one texel per pixel means the texel under the pixel. The driver's level of
+        // detail there is 0 give or take its rounding, and a hair above 0 would blend in level 1
+        // with a tiny weight; held at level 0 the texture samples its texels alone, as a GPU does
+        // at exactly one texel per pixel, and no level is built.
         const GLint highest = HighestLevelRead(content);
+        if (gAlwaysBuildLevels) {
+            // The reference: every level of each new picture built, then read as below.
+            if (content.highestLevel != kEveryLevel) {
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kEveryLevel);
+                content.highestLevel = kEveryLevel;
+            }
+            glGenerateMipmap(GL_TEXTURE_2D);
+            content.mipmapsCurrent = true;
+        }
         if (highest != content.highestLevel) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, highest);
             if (highest > content.highestLevel) content.mipmapsCurrent = false;
             content.highestLevel = highest;
         }
-        if (!content.mipmapsCurrent) {
+        if (highest > 0 && !content.mipmapsCurrent) {
             glGenerateMipmap(GL_TEXTURE_2D);
             content.mipmapsCurrent = true;
         }

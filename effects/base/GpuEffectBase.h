@@ -106,8 +106,8 @@ struct EffectDesc {
     // Every read of the source in the effect's passes steps one texel per pixel (the interpolated
     // coordinate or window position, shifted by values that are the same for every pixel,
     // mirrored or clamped) or carries a bias that keeps it on level 0. With a source no larger
-    // than the target no such read minifies by two, so the levels above 1 are never sampled and
-    // need not be built.
+    // than the target such a read means the texel under the pixel: the texture is held at
+    // level 0 and no level is built.
     bool readsOneToOne = false;
 };
 
@@ -174,8 +174,9 @@ public:
     const RenderTarget* LastTarget() const { return pLastTarget; }
     const RenderTarget* Target(int i) const { return &targets[i]; }
     int Uploads() const { return uploadCount; }
-    // Builds every level before each pass that reads a new picture, as if no effect declared
-    // `readsOneToOne`: the reference the pictures of the shortcut are compared with.
+    // Builds every level of the picture before each pass, then limits the read as the pass
+    // would (level 0 for a one-to-one read): the reference the pictures of the shortcut, which
+    // builds only what a read can reach and only for a new picture, are compared with.
     static void SetAlwaysBuildLevels(bool always);
 
     int iFieldArg = -1;
