@@ -33,13 +33,27 @@ const char* const kRequiredExtensions[] = {
     "GL_EXT_texture_filter_anisotropic",
 };
 
-// Asks for every extension, even after one is missing.
-bool HasRequiredExtensions() {
+// Asks for every extension, even after one is missing, and lists each as present or missing in
+// `found`.
+bool HasRequiredExtensions(char (&found)[TessaroKernel::kMessageSize]) {
     bool all = true;
+    std::size_t used = 0;
+    found[0] = '\0';
     for (const char* name : kRequiredExtensions) {
-        if (!platform::HasGlExtension(name)) all = false;
+        const bool present = platform::HasGlExtension(name);
+        if (!present) all = false;
+        if (used < sizeof found) {
+            const int n = std::snprintf(found + used, sizeof found - used, "%s%s %s", used ? ", " : "",
+                                        name, present ? "present" : "missing");
+            if (n > 0) used += static_cast<std::size_t>(n);
+        }
     }
     return all;
+}
+
+const char* GlText(GLenum name) {
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text ? text : "(not reported)";
 }
 
 }  // namespace
@@ -88,8 +102,11 @@ int TessaroKernel::CreatedKernels() { return createdKernels.load(); }
 int TessaroKernel::Create(void* hInstance) {
     // Without the kernel's own context current, the extension answers would be those of
     // whatever context the caller had.
-    if (CreateWindowAndContext(hInstance) != 0) return -1;
-    if (!HasRequiredExtensions()) return -1;
+    if (CreateWindowAndContext(hInstance) != 0) {
+        return Fail("Gpu_InitEngine: the kernel's window or GL context could not be made");
+    }
+    char found[kMessageSize];
+    if (!HasRequiredExtensions(found)) return Fail("Gpu_InitEngine: %s", found);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
     createdKernels.fetch_add(1);
     return 0;
@@ -127,11 +144,13 @@ int TessaroKernel::DestroyContextAndWindow() {
 }
 
 int TessaroKernel::SelectContext() {
-    if (!surface || !surface->HasContext()) return -1;
-    if (!contextLock.TryAcquire()) return -1;
+    if (!surface || !surface->HasContext()) return Fail("SelectCurContext: the engine has no GL context");
+    if (!contextLock.TryAcquire()) {
+        return Fail("SelectCurContext: another thread is selecting or releasing the context");
+    }
     const bool ok = surface->MakeCurrent();
     contextLock.Release();
-    return ok ? 0 : -1;
+    return ok ? 0 : Fail("SelectCurContext: the context could not be made current on this thread");
 }
 
 int TessaroKernel::ReleaseContext() {
@@ -145,7 +164,14 @@ int TessaroKernel::TestGpuCaps() {
     const std::lock_guard<std::mutex> testLock(testContextMutex);
     const platform::CurrentContext caller = platform::CurrentContext::Save();
     bool capable = platform::MakeTestContextCurrent();
-    if (capable) capable = HasRequiredExtensions();
+    if (capable) {
+        char found[kMessageSize];
+        capable = HasRequiredExtensions(found);
+        // The GL strings are bounded so that the extensions always fit.
+        SetTestMessage("GL %.64s; renderer %.64s; %s", GlText(GL_VERSION), GlText(GL_RENDERER), found);
+    } else {
+        SetTestMessage("no GL context could be made for the capability test");
+    }
     caller.Restore();
     return capable ? 1 : 0;
 }
@@ -155,16 +181,16 @@ int TessaroKernel::RunTest(int test) {
     if ((test == 1 || test == 5) && CheckCurrentContext() != 0) return -1;
     switch (test) {
     case 1:
-        return GetEffect(2) ? 0 : -1;
+        return GetEffect(2) ? 0 : Fail("MakeTest 1: effect 2 could not be had");
     case 3:
     case 4:
         if (surface && surface->HasWindow()) surface->Show(test == 3);
         return 0;
     case 5:
-        if (!GetEffect(1)) return -1;
-        return HasWindow() ? 0 : -1;
+        if (!GetEffect(1)) return Fail("MakeTest 5: the registry has no effect 1");
+        return HasWindow() ? 0 : Fail("MakeTest 5: the engine has no window");
     default:
-        return test >= 2 && test <= 13 ? 0 : -1;
+        return test >= 2 && test <= 13 ? 0 : Fail("MakeTest %d: no such test", test);
     }
 }
 

@@ -23,6 +23,9 @@ TEST(ContextCheck, AnotherEnginesContextIsRefusedAndAPartnersServes) {
     Picture src(16, 8), second(16, 8), dst(16, 8);
     src.Fill(Random(16, 8, 4));
     second.Fill(Random(16, 8, 5));
+    // A look-up table holds four floats an entry: the memory of 64 x 8 pixels for 16 x 8 entries.
+    Picture table(64, 8);
+    table.rec.iWidth = 16;
     const Pixels untouched = Uniform(16, 8, 0xAB, 0xAB, 0xAB, 0xAB);
     tagPicProps props{0, 16, 8, {}};
     ConvertAndScaleParams convert{};
@@ -35,7 +38,7 @@ TEST(ContextCheck, AnotherEnginesContextIsRefusedAndAPartnersServes) {
     } calls[] = {
         {"GPU_Invert", [&] { return engine.GPU_Invert(&src.rec, 0, &dst.rec, 1); }},
         {"GPU_Mask", [&] { return engine.GPU_Mask(&src.rec, &second.rec, 0, &dst.rec, nullptr); }},
-        {"GPU_Lut", [&] { return engine.GPU_Lut(&src.rec, &second.rec, 0, &dst.rec, nullptr); }},
+        {"GPU_Lut", [&] { return engine.GPU_Lut(&src.rec, &table.rec, 0, &dst.rec, nullptr); }},
         {"GPU_ConvertAndScale", [&] { return engine.GPU_ConvertAndScale(&src.rec, 0, &dst.rec, &convert); }},
         {"GPU_PageCurlARGB", [&] { return engine.GPU_PageCurlARGB(&src.rec, 0, 0, &dst.rec, nullptr); }},
         {"Img_GeomARGB", [&] { return engine.Img_GeomARGB(src.pixels.data(), &props, 0, dst.pixels.data(), &props, nullptr); }},
