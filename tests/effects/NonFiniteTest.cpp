@@ -21,11 +21,11 @@ struct Case {
 };
 
 // The same call with the record `bad` and with `neutral`, the value the effect takes in its place.
-template <class P, class F>
-Run Pair(P bad, P neutral, F call) {
+template <class P>
+Run Pair(P bad, P neutral, int (CTessaroEngine::*call)(GpuCpuBuffer*, int, GpuCpuBuffer*, P*)) {
     return [=](CTessaroEngine& e, GpuCpuBuffer* s, GpuCpuBuffer* d, bool nonFinite) {
         P p = nonFinite ? bad : neutral;
-        return call(e, s, d, &p);
+        return (e.*call)(s, 0, d, &p);
     };
 }
 
@@ -59,52 +59,25 @@ MatEffectParams Matrix(float m00, float m11, float div) {
 using NonFinite = EngineTest;
 
 TEST_F(NonFinite, DrawsThePictureOfTheNeutralValue) {
-    const auto blur = [](CTessaroEngine& e, GpuCpuBuffer* s, GpuCpuBuffer* d, BlurParams* p) {
-        return e.GPU_Blur(s, 0, d, p);
-    };
-    const auto glow = [](CTessaroEngine& e, GpuCpuBuffer* s, GpuCpuBuffer* d, GlowParams* p) {
-        return e.GPU_GlowARGB(s, 0, d, p);
-    };
-    const auto back = [](CTessaroEngine& e, GpuCpuBuffer* s, GpuCpuBuffer* d, ActBackParams* p) {
-        return e.GPU_ActBackARGB(s, 0, d, p);
-    };
-    const auto deband = [](CTessaroEngine& e, GpuCpuBuffer* s, GpuCpuBuffer* d, DebandParams* p) {
-        return e.GPU_DebandARGB(s, 0, d, p);
-    };
-    const auto denoise = [](CTessaroEngine& e, GpuCpuBuffer* s, GpuCpuBuffer* d, DenoiseParams* p) {
-        return e.GPU_DenoiseARGB(s, 0, d, p);
-    };
-    const auto halftone = [](CTessaroEngine& e, GpuCpuBuffer* s, GpuCpuBuffer* d, HalfToneParams* p) {
-        return e.GPU_HalfTone(s, 0, d, p);
-    };
-    const auto matrix = [](CTessaroEngine& e, GpuCpuBuffer* s, GpuCpuBuffer* d, MatEffectParams* p) {
-        return e.GPU_MatEffect(s, 0, d, p);
-    };
-    const auto mosaic = [](CTessaroEngine& e, GpuCpuBuffer* s, GpuCpuBuffer* d, MosaicParams* p) {
-        return e.GPU_Mosaic(s, 0, d, p);
-    };
-    const auto movie = [](CTessaroEngine& e, GpuCpuBuffer* s, GpuCpuBuffer* d, OldMovieParams* p) {
-        return e.GPU_OldMovie(s, 0, d, p);
-    };
     const Case cases[] = {
-        {"blur, every field NaN: directional of strength 0", Pair(BlurParams{kNan, kNan, kNan, kNan, kNan}, BlurParams{}, blur)},
-        {"blur, Gaussian with a NaN amount", Pair(BlurParams{2, 0, 1, kNan, 30}, BlurParams{2, 0, 1, 0, 30}, blur)},
+        {"blur, every field NaN: directional of strength 0", Pair(BlurParams{kNan, kNan, kNan, kNan, kNan}, BlurParams{}, &CTessaroEngine::GPU_Blur)},
+        {"blur, Gaussian with a NaN amount", Pair(BlurParams{2, 0, 1, kNan, 30}, BlurParams{2, 0, 1, 0, 30}, &CTessaroEngine::GPU_Blur)},
         {"blur, infinite radial strength", Pair(BlurParams{1, kInf, 0, 40, 60},
-                                                BlurParams{1, std::numeric_limits<float>::max(), 0, 40, 60}, blur)},
-        {"glow, NaN radius", Pair(GlowParams{kNan, 200, 80}, GlowParams{0, 200, 80}, glow)},
-        {"glow, infinite radius", Pair(GlowParams{kInf, 200, 80}, GlowParams{0, 200, 80}, glow)},
-        {"glow, NaN blend", Pair(GlowParams{6, 200, kNan}, GlowParams{6, 200, 0}, glow)},
-        {"background, NaN times", Pair(ActBackParams{4, kNanD, kNanD}, ActBackParams{4, 0, 0}, back)},
-        {"background, infinite time", Pair(ActBackParams{1, kInfD, 5}, ActBackParams{1, 0, 5}, back)},
-        {"deband, NaN amount", Pair(DebandParams{kNan, 3}, DebandParams{0, 3}, deband)},
-        {"deband, infinite time", Pair(DebandParams{4, kInfD}, DebandParams{4, 0}, deband)},
-        {"denoise, NaN strength", Pair(DenoiseParams{kNan, 0}, DenoiseParams{0, 0}, denoise)},
-        {"halftone, a NaN angle", Pair(HalfToneParams{kNan, 3, 0.5f, kNan, 3, 0.5f}, HalfToneParams{0, 0, 1, 0, 0, 1}, halftone)},
-        {"matrix, NaN weight and divisor", Pair(Matrix(kNan, 2, kNan), Matrix(0, 2, 1), matrix)},
-        {"matrix, infinite weight, divisor 0", Pair(Matrix(1, kInf, 0), Matrix(1, 0, 1), matrix)},
-        {"mosaic, NaN cells", Pair(MosaicParams{kNan, 0}, MosaicParams{-5.0f / 3.0f, 0}, mosaic)},
-        {"old movie, NaN time", Pair(Movie(kNan), Movie(0), movie)},
-        {"old movie, infinite time", Pair(Movie(kInf), Movie(0), movie)},
+                                                BlurParams{1, std::numeric_limits<float>::max(), 0, 40, 60}, &CTessaroEngine::GPU_Blur)},
+        {"glow, NaN radius", Pair(GlowParams{kNan, 200, 80}, GlowParams{0, 200, 80}, &CTessaroEngine::GPU_GlowARGB)},
+        {"glow, infinite radius", Pair(GlowParams{kInf, 200, 80}, GlowParams{0, 200, 80}, &CTessaroEngine::GPU_GlowARGB)},
+        {"glow, NaN blend", Pair(GlowParams{6, 200, kNan}, GlowParams{6, 200, 0}, &CTessaroEngine::GPU_GlowARGB)},
+        {"background, NaN times", Pair(ActBackParams{4, kNanD, kNanD}, ActBackParams{4, 0, 0}, &CTessaroEngine::GPU_ActBackARGB)},
+        {"background, infinite time", Pair(ActBackParams{1, kInfD, 5}, ActBackParams{1, 0, 5}, &CTessaroEngine::GPU_ActBackARGB)},
+        {"deband, NaN amount", Pair(DebandParams{kNan, 3}, DebandParams{0, 3}, &CTessaroEngine::GPU_DebandARGB)},
+        {"deband, infinite time", Pair(DebandParams{4, kInfD}, DebandParams{4, 0}, &CTessaroEngine::GPU_DebandARGB)},
+        {"denoise, NaN strength", Pair(DenoiseParams{kNan, 0}, DenoiseParams{0, 0}, &CTessaroEngine::GPU_DenoiseARGB)},
+        {"halftone, a NaN angle", Pair(HalfToneParams{kNan, 3, 0.5f, kNan, 3, 0.5f}, HalfToneParams{0, 0, 1, 0, 0, 1}, &CTessaroEngine::GPU_HalfTone)},
+        {"matrix, NaN weight and divisor", Pair(Matrix(kNan, 2, kNan), Matrix(0, 2, 1), &CTessaroEngine::GPU_MatEffect)},
+        {"matrix, infinite weight, divisor 0", Pair(Matrix(1, kInf, 0), Matrix(1, 0, 1), &CTessaroEngine::GPU_MatEffect)},
+        {"mosaic, NaN cells", Pair(MosaicParams{kNan, 0}, MosaicParams{-5.0f / 3.0f, 0}, &CTessaroEngine::GPU_Mosaic)},
+        {"old movie, NaN time", Pair(Movie(kNan), Movie(0), &CTessaroEngine::GPU_OldMovie)},
+        {"old movie, infinite time", Pair(Movie(kInf), Movie(0), &CTessaroEngine::GPU_OldMovie)},
     };
     constexpr int w = 16, h = 8;
     Picture src(w, h);
