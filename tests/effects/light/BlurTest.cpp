@@ -200,7 +200,7 @@ struct Chain {
     }
     ::testing::AssertionResult Matches(const BlurParams& p) const {
         const Tex in = Inverted();
-        const auto frame = [&](const Pixels& t, int w, int h) { return Model{p}.Run(Tex(t, w, h), false).Bytes(); };
+        const auto frame = [&](const Pixels& t, int w, int h, int = 0) { return Model{p}.Run(Tex(t, w, h), false).Bytes(); };
         const Pixels want = fields ? PerField(in.Bytes(), in.w, in.h, frame) : frame(in.Bytes(), in.w, in.h);
         return PixelsNear(dst.pixels, SwapRB(want), in.w);
     }

@@ -85,7 +85,7 @@ TEST_F(BokehTest, SpreadsEachFieldInItsOwnHalf) {
     src.Fill(Points(32, 32, {{10, 12}, {1, 21}}));
     BokehParams p{300, 20};
     ASSERT_EQ(0, engine.GPU_BokehARGB(&src.rec, 1, &dst.rec, &p));
-    const Pixels want = PerField(src.pixels, 64, 16, [&](const Pixels& f, int w, int h) {
+    const Pixels want = PerField(src.pixels, 64, 16, [&](const Pixels& f, int w, int h, int) {
         return ExpectBokeh(f, w, h, static_cast<float>(w), static_cast<float>(h), p, true);
     });
     EXPECT_TRUE(PixelsNear(dst.pixels, want, 64));

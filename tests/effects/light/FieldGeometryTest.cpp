@@ -117,6 +117,14 @@ TEST_F(FieldGeometry, EachFieldLooksLikeItsOwnFrame) {
              MaskParams p{0, 80, 0};
              return e.GPU_Mask(s, m, l, d, &p);
          }},
+        {"threshold matte", [](CTessaroEngine& e, GpuCpuBuffer* s, GpuCpuBuffer* m, int l, GpuCpuBuffer* d) {
+             HypMaskParams p{45, 60, 0, 0};
+             return e.GPU_HypMask(s, m, l, d, &p);
+         }},
+        {"alpha wipe", [](CTessaroEngine& e, GpuCpuBuffer* s, GpuCpuBuffer* m, int l, GpuCpuBuffer* d) {
+             AlphaWipeParams p{120, 0, 60, 120, 0, 60, 0};
+             return e.GPU_MixAlphaWipeARGB(s, m, m, l, d, &p);
+         }},
         {"mask, inverted", [](CTessaroEngine& e, GpuCpuBuffer* s, GpuCpuBuffer* m, int l, GpuCpuBuffer* d) {
              MaskParams p{0, 40, 1};
              return e.GPU_Mask(s, m, l, d, &p);
