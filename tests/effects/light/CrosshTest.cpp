@@ -107,6 +107,19 @@ TEST_F(CrosshTest, DrawsTheFieldLayoutAcrossBothHalves) {
     EXPECT_TRUE(PixelsNear(dst.pixels, ExpectCrossh(src.pixels, 64, 8, p, true, true), 64));
 }
 
+// A frame drawn into the field layout: each field shows the whole picture, not one half of it
+// (a spacing that divides the width starts the lines alike in both halves).
+TEST_F(CrosshTest, AFrameSourceFillsEachField) {
+    Picture src(32, 8), dst(32, 16, 1);
+    src.Fill(Random(32, 8, 11));
+    CrosshParams p{8, 1};
+    ASSERT_EQ(0, engine.GPU_CrosshARGB(&src.rec, -1, &dst.rec, &p));
+    const Pixels field = ExpectCrossh(src.pixels, 32, 8, p, true);
+    EXPECT_TRUE(PixelsNear(dst.pixels, PerField(Pixels(64 * 8 * 4), 64, 8, [&](const Pixels&, int, int, int) {
+        return field;
+    }), 64));
+}
+
 TEST_F(CrosshTest, BadInputGivesItsStatus) {
     Picture src(8, 4), dst(8, 4);
     src.Fill(Random(8, 4, 1));
