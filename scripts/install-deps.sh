@@ -9,7 +9,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config
           libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
           googletest libgtest-dev libbenchmark-dev libpng-dev libcli11-dev
-          frei0r-plugins-dev ffmpeg)
+          frei0r-plugins-dev ffmpeg
+          python3-dev python3-pybind11 python3-numpy)
 windows=0
 windows64=0
 for arg in "$@"; do
