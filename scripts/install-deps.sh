@@ -7,7 +7,9 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config
           libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
           googletest libgtest-dev libbenchmark-dev libpng-dev libcli11-dev
-          frei0r-plugins-dev ffmpeg)
+          frei0r-plugins-dev ffmpeg
+          # Real frei0r hosts the tests drive: GStreamer's frei0r elements and MLT's melt.
+          gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-bad melt libmlt7)
 windows=0
 for arg in "$@"; do
   [ "$arg" = "--windows" ] && windows=1

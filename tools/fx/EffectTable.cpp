@@ -79,6 +79,22 @@ double GetField(const Field& field, const unsigned char* record) {
     return v;
 }
 
+void SetFrameTime(const Effect& effect, const unsigned char* start, long long frame, double frameSeconds, bool fields,
+                  unsigned char* record) {
+    for (const Field& f : effect.fields) {
+        if (f.time == TimeUnit::None) continue;
+        double seconds = static_cast<double>(frame) * frameSeconds;
+        if (fields && f.secondField) seconds += 0.5 * frameSeconds;
+        const double perSecond = f.time == TimeUnit::Milliseconds ? 1000.0 : 1.0;
+        SetField(f, GetField(f, start) + seconds * perSecond, record);
+    }
+}
+
+bool HasTime(const Effect& effect) {
+    return std::any_of(effect.fields.begin(), effect.fields.end(),
+                       [](const Field& f) { return f.time != TimeUnit::None; });
+}
+
 std::vector<unsigned char> NeutralRecord(const Effect& effect) {
     std::vector<unsigned char> record(effect.recordSize, 0);
     for (const Field& f : effect.fields) SetField(f, f.neutral, record.data());

@@ -15,6 +15,9 @@ namespace tessaro::fx {
 
 enum class FieldType { Float, Int, Byte, Double };  // Byte: an unsigned 8-bit field
 
+// The unit of a time field: over a stream such a field moves on by the frame time.
+enum class TimeUnit { None, Seconds, Milliseconds };
+
 struct Field {
     const char* name;
     FieldType type;
@@ -23,6 +26,12 @@ struct Field {
     double min = NAN;    // range, where the record defines one
     double max = NAN;
     const char* help = "";
+    // Where min or max is open: the practical range a host with a fixed scale (frei0r's 0..1)
+    // spans instead.
+    double spanMin = NAN;
+    double spanMax = NAN;
+    TimeUnit time = TimeUnit::None;
+    bool secondField = false;  // the time of the second field of an interlaced frame
 };
 
 // A representative setting for the gallery sheet.
@@ -60,6 +69,13 @@ const char* TypeName(FieldType type);  // "float", "int", "byte", "double"
 std::vector<unsigned char> NeutralRecord(const Effect& effect);
 void SetField(const Field& field, double value, unsigned char* record);
 double GetField(const Field& field, const unsigned char* record);
+
+// The time rule of a stream: frame `frame` of a stream whose frames are `frameSeconds` apart
+// gives every time field its value in `start` plus frame x frameSeconds, in the field's unit.
+// With `fields` the second field of each frame comes half a frame later.
+void SetFrameTime(const Effect& effect, const unsigned char* start, long long frame, double frameSeconds, bool fields,
+                  unsigned char* record);
+bool HasTime(const Effect& effect);
 
 // Adds an effect to the table; one static instance per effect, in the effect's own file.
 struct Registration {

@@ -7,7 +7,8 @@ using P = FishEyeParams;
 const Field kFields[] = {
     TESSARO_FX_FLOAT(P, fAmount, 39.0, NAN, NAN,
                      "lens: 39 none, above fish-eye (strongest at 103.9), below pincushion"),
-    TESSARO_FX_DOUBLE(P, dblTime, 0.0, NAN, NAN, "time; the picture does not depend on it"),
+    TESSARO_FX_DOUBLE(P, dblTime, 0.0, NAN, NAN, "time in milliseconds; the picture does not depend on it", 0.0,
+                      3600000.0, TimeUnit::Milliseconds),
 };
 const Setting kGallery[] = {{"fAmount", 90.0}};
 

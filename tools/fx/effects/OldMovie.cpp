@@ -18,7 +18,7 @@ const Field kFields[] = {
     TESSARO_FX_INT(P, iLineFlickAmount, 50, NAN, NAN, "scratch strength, percent"),
     TESSARO_FX_BYTE(P, isGrain, 0, 0, 1, "film grain"),
     TESSARO_FX_INT(P, iGrainAmount, 60, NAN, NAN, "grain, 1/300 per unit"),
-    TESSARO_FX_FLOAT(P, fTime, 0.0, NAN, NAN, "frame time, seconds"),
+    TESSARO_FX_FLOAT(P, fTime, 0.0, NAN, NAN, "frame time, seconds", 0.0, 3600.0, TimeUnit::Seconds),
 };
 const Setting kGallery[] = {{"isJitter", 1},   {"isRandFlick", 1}, {"isVignette", 1}, {"isBlotches", 1},
                             {"isLineFlick", 1}, {"isGrain", 1},     {"fTime", 1.3}};
