@@ -56,6 +56,7 @@ std::string Number(double v) {
 }
 
 // "help; 0..1 spans LO to HI": what a parameter's 0..1 means in the field's own terms.
+// Whole-number fields (choices, flags, counts) take the nearest whole number.
 const std::vector<std::string>& Explanations() {
     static const std::vector<std::string> texts = [] {
         std::vector<std::string> out;
@@ -65,7 +66,7 @@ const std::vector<std::string>& Explanations() {
             std::string text = f.help;
             text += "; 0..1 spans " + Number(f.Low()) + " to " + Number(f.High());
             if (f.type != tessaro::fx::FieldType::Float && f.type != tessaro::fx::FieldType::Double) {
-                text += " in steps of 1/" + Number(f.High() - f.Low());
+                text += ", rounded to whole numbers";
             }
             if (f.time == tessaro::fx::TimeUnit::Seconds) text += " seconds; the host's time is added";
             if (f.time == tessaro::fx::TimeUnit::Milliseconds) text += " milliseconds; the host's time is added";
