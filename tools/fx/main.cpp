@@ -192,12 +192,11 @@ int Apply(const ApplyArgs& a) {
     // The record entry points take BGRA in memory and read back with bytes 0 and 2 traded, so
     // the result arrives as RGBA, ready for the PNG.
     SwapRedBlue(picture.pixels.data(), picture.pixels.size() / 4);
-    Image result(picture.width, picture.height);
+    // One copy of the picture in memory: the result is read back over it, the source having
+    // gone to the GPU by then, and the PNG is encoded from it straight into the file.
     Chain chain(gpu.Engine(), program);
-    chain.Run(picture.pixels.data(), result.pixels.data());
-    // Two copies at most: the picture goes before the PNG is encoded.
-    picture = Image();
-    WritePng(a.output, result);
+    chain.Run(picture.pixels.data(), picture.pixels.data());
+    WritePng(a.output, picture);
     return kExitOk;
 }
 
