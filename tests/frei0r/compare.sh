@@ -15,7 +15,7 @@ size=64x36
 ffmpeg -v error -f lavfi -i "testsrc=size=$size:rate=5" -frames:v 3 -pix_fmt rgba -f rawvideo "$work/in.rgba"
 ffmpeg -v error -f rawvideo -pix_fmt rgba -s $size -i "$work/in.rgba" -pix_fmt bgra -f rawvideo "$work/in.bgra"
 
-failures=0
+. "$(dirname "$0")/same.sh"
 check() {  # name, frei0r params ('|' separated, in field order), tessaro-fx arguments...
     local name=$1 params=$2
     shift 2
@@ -24,12 +24,7 @@ check() {  # name, frei0r params ('|' separated, in field order), tessaro-fx arg
     ffmpeg -y -v error -f rawvideo -pix_fmt rgba -s $size -framerate 5 -i "$work/in.rgba" -vf "$filter" \
         -pix_fmt bgra -f rawvideo "$work/frei0r.bgra"
     "$fx" apply "$name" "$@" --rate 5 --quiet --size $size - - < "$work/in.bgra" > "$work/fx.bgra"
-    if cmp -s "$work/frei0r.bgra" "$work/fx.bgra"; then
-        echo "same: $name $*"
-    else
-        echo "DIFFERENT: $name $*"
-        failures=$((failures + 1))
-    fi
+    same "$name $*" "$work/frei0r.bgra" "$work/fx.bgra"
 }
 
 for name in $("$fx" list | sed -n -E 's/^([a-z0-9]+):.*\(1 picture\)$/\1/p'); do

@@ -26,15 +26,7 @@ gst() {  # output file, pipeline...
 gst "$work/smpte.bgra" videotestsrc num-buffers=3 ! $caps
 gst "$work/ball.bgra" videotestsrc num-buffers=3 pattern=ball ! $caps
 
-failures=0
-same() {  # what, file from GStreamer, file from tessaro-fx
-    if cmp -s "$2" "$3" && [ -s "$2" ]; then
-        echo "same: $1"
-    else
-        echo "DIFFERENT: $1"
-        failures=$((failures + 1))
-    fi
-}
+. "$(dirname "$0")/same.sh"
 
 # Gaussian blur: type 2 of 0..3, quality 1 of 0..2, amounts 30 of -100..100 and of 0..100.
 gst "$work/blur.bgra" videotestsrc num-buffers=3 ! $caps ! \

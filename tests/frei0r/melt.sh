@@ -37,15 +37,7 @@ render() {  # output name, melt arguments...
 render a "$work/a.nut"
 render b "$work/b.nut"
 
-failures=0
-same() {  # what, file from melt, file from tessaro-fx
-    if cmp -s "$2" "$3" && [ -s "$2" ]; then
-        echo "same: $1"
-    else
-        echo "DIFFERENT: $1"
-        failures=$((failures + 1))
-    fi
-}
+. "$(dirname "$0")/same.sh"
 
 # Flicker at the frames' time, 0.2 s apart; 90 of 0..100.
 render old "$work/a.nut" -filter frei0r.tessaro-oldmovie isRandFlick=1 iRandFlickAmount=0.9

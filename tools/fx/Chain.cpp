@@ -195,7 +195,10 @@ Chain::Chain(CTessaroEngine& engine, const Program& program)
     }
 }
 
-void Chain::Run(long long index, std::uint8_t* frame, std::uint8_t* const* streamed, std::uint8_t* out) {
+void Chain::Run(long long index, std::uint8_t* frame, std::uint8_t* out) {
+    const std::size_t frameBytes =
+        static_cast<std::size_t>(program_.width) * static_cast<std::size_t>(program_.height) * 4;
+    std::uint8_t* streamed = frame;
     MarkNewContent(&source_, frame);
     result_.pPixels = out;
     GpuCpuBuffer* input = &source_;
@@ -209,7 +212,7 @@ void Chain::Run(long long index, std::uint8_t* frame, std::uint8_t* const* strea
         SetFrameTime(*step.effect, step.record.data(), index, program_.frameSeconds, program_.fields, record);
         for (const Ramp& r : step.ramps) SetField(*r.field, r.from + (r.to - r.from) * along, record);
         for (std::size_t k = 0; k < 2; ++k) {
-            if (!step.extraStreams[k].empty()) MarkNewContent(&extra_[i][k], *streamed++);
+            if (!step.extraStreams[k].empty()) MarkNewContent(&extra_[i][k], streamed += frameBytes);
         }
         GpuCpuBuffer* destination = i + 1 < steps.size() ? &between_[i] : &result_;
         GpuCpuBuffer* const sources[3] = {input, &extra_[i][0], &extra_[i][1]};

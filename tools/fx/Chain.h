@@ -76,13 +76,13 @@ public:
     Chain(const Chain&) = delete;
     Chain& operator=(const Chain&) = delete;
 
-    // Runs every step on frame `index` of a stream (a still picture is frame 0): the records
-    // get their time and ramped values for that frame, `streamed` holds the frame's pictures of
-    // the extra streams (Program::ExtraStreams). The last result is read into `out` (width x
-    // height x 4 bytes), where bytes 0 and 2 come back traded: RGBA for a BGRA frame. Throws
-    // Error when an effect reports a failure.
-    void Run(long long index, std::uint8_t* frame, std::uint8_t* const* streamed, std::uint8_t* out);
-    void Run(std::uint8_t* frame, std::uint8_t* out) { Run(0, frame, nullptr, out); }
+    // Runs every step on frame `index` of a stream (a still picture is frame 0), the records
+    // getting their time and ramped values for that frame. `frame` holds the BGRA frame and,
+    // right after it, one frame of each extra stream (Program::ExtraStreams). The last result is
+    // read into `out` (width x height x 4 bytes; it may be `frame`), where bytes 0 and 2 come
+    // back traded: RGBA for a BGRA frame. Throws Error when an effect reports a failure.
+    void Run(long long index, std::uint8_t* frame, std::uint8_t* out);
+    void Run(std::uint8_t* frame, std::uint8_t* out) { Run(0, frame, out); }
 
     int Width() const { return program_.width; }
     int Height() const { return program_.height; }

@@ -277,15 +277,12 @@ long long RunStream(Chain& chain, const std::string& input, const std::string& o
     }
     Progress progress(quiet);
     long long frames = 0;
-    std::vector<std::uint8_t*> streamed(extras.size());
     std::thread reader(ReadFrames, std::ref(p), in.Fd(), std::cref(in.Name()));
     std::thread writer(WriteFrames, std::ref(p), out.Fd());
     try {
         int src, dst;
         while (p.filledIn.Pop(&src) && p.freeOut.Pop(&dst)) {
-            std::uint8_t* frame = p.in[static_cast<std::size_t>(src)].data();
-            for (std::size_t k = 0; k < streamed.size(); ++k) streamed[k] = frame + (k + 1) * p.frameBytes;
-            chain.Run(frames, frame, streamed.data(), p.out[static_cast<std::size_t>(dst)].data());
+            chain.Run(frames, p.in[static_cast<std::size_t>(src)].data(), p.out[static_cast<std::size_t>(dst)].data());
             p.freeIn.Push(src);
             p.filledOut.Push(dst);
             progress.Frame(++frames);

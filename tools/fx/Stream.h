@@ -9,8 +9,9 @@
 
 namespace tessaro::fx {
 
-// Frames are numbered from 0 in the order they arrive; Chain::Run gets each with its number, which
-// sets the records' time and ramps. Extra streams (--second, --third) give one frame per frame
+// Frames are numbered from 0 in the order they arrive; all the work of one frame is Chain::Run
+// with its number (which sets the records' time and ramps) on the chain's engine, so frames may
+// be spread over several engines, one chain each, sharing one Program. Extra streams (--second, --third) give one frame per frame
 // of the input; one that ends first holds its last frame.
 // Returns the number of frames processed; throws Error on an empty input (BadInput, nothing
 // written), a short last frame (BadInput), a reader of the output that went away (BadInput), a
