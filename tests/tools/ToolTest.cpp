@@ -474,6 +474,12 @@ TEST_F(Tool, OutputsGoThroughWhatThePathNames) {
     r = Fx("apply invert --quiet --size 4x2 - /dev/stdout", input);
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_EQ(want, r.out);
+    // Appended to, it keeps appending.
+    Spit(dir / "in.bgra", input);
+    Spit(dir / "log", "previous");
+    r = Shell("{ \"$FX\" apply invert --quiet --size 4x2 in.bgra /dev/fd/1 >> log; }");
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("previous" + want, Slurp(dir / "log"));
 
     // A symbolic link stays a link; the file it names gets the result, with no temporary left.
     fs::create_directory(dir / "sub");

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <limits.h>
@@ -50,18 +51,37 @@ std::string Folder(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-enum class Kind { New, Regular, Direct };
+enum class Kind { New, Regular, Direct, Descriptor };
 
 struct Target {
     Kind kind;
     std::string path;  // the file to replace or create; for Direct, the path as given
+    int fd = -1;       // for Descriptor: one of this process's descriptors
 };
 
-// Follows symbolic links to what `path` names. Links into /proc (/dev/stdout, /dev/fd/N) name
-// open descriptors, not files, and are written directly.
+// A path in this process's descriptor folder (/dev/stdout, /dev/fd/N, /proc/self/fd/N) names the
+// descriptor itself, which is written through a duplicate: a pipe stays a pipe and a file opened
+// for appending keeps appending.
+bool IsOwnDescriptor(const std::string& p, int* fd) {
+    char folder[PATH_MAX];
+    if (!realpath(Folder(p).c_str(), folder)) return false;
+    const std::string own = "/proc/" + std::to_string(getpid()) + "/fd";
+    if (folder != own) return false;
+    const std::string name = p.substr(p.find_last_of('/') + 1);
+    char* end = nullptr;
+    const long n = std::strtol(name.c_str(), &end, 10);
+    if (name.empty() || *end != '\0' || n < 0 || n > INT_MAX) return false;
+    *fd = static_cast<int>(n);
+    return true;
+}
+
+// Follows symbolic links to what `path` names. Anything else under /proc names no file of its own
+// and is written directly.
 Target Resolve(const std::string& path) {
     std::string p = path;
     for (int hops = 0; hops < 40; ++hops) {
+        int fd = -1;
+        if (IsOwnDescriptor(p, &fd)) return {Kind::Descriptor, path, fd};
         if (p.starts_with("/proc/")) return {Kind::Direct, path};
         struct stat st {};
         if (lstat(p.c_str(), &st) != 0) {
@@ -109,6 +129,11 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     }
     if (path_.empty()) throw BadInput("empty output path");
     const Target t = Resolve(path_);
+    if (t.kind == Kind::Descriptor) {
+        fd_ = fcntl(t.fd, F_DUPFD_CLOEXEC, 0);
+        if (fd_ < 0) throw BadInput(path_ + ": " + std::strerror(errno));
+        return;
+    }
     if (t.kind == Kind::Direct) {
         fd_ = open(path_.c_str(), O_WRONLY | O_CLOEXEC);
         if (fd_ < 0) throw BadInput(path_ + ": " + std::strerror(errno));
