@@ -356,7 +356,9 @@ TEST_F(Tool, GalleryRendersEveryEffectOfTheSamplePicture) {
 }
 
 // Frame `n` of `frames` frames of `bytes` each.
-std::string FrameOf(const std::string& frames, std::size_t bytes, std::size_t n) { return frames.substr(n * bytes, bytes); }
+std::string FrameOf(const std::string& frames, std::size_t bytes, std::size_t n) {
+    return frames.substr(n * bytes, bytes);
+}
 
 std::string Digits(double v) {
     char text[32];
@@ -444,7 +446,8 @@ TEST_F(Tool, RampsRunATransitionBetweenTwoStreams) {
         }
     }
     // A pipe has no length to ramp over.
-    const Result r = Shell("cat a.bgra | \"$FX\" apply constmix --ramp fAlphaConst=0:1 --second b.bgra --size 8x4 - out");
+    const Result r =
+        Shell("cat a.bgra | \"$FX\" apply constmix --ramp fAlphaConst=0:1 --second b.bgra --size 8x4 - out");
     EXPECT_EQ(2, r.status);
     EXPECT_NE(std::string::npos, r.err.find("needs --frames N")) << r.err;
 }
@@ -531,7 +534,7 @@ TEST_F(Tool, AStopOrAVanishedReaderLeavesNoTemporaryFile) {
 
     // A reader that goes away: more frames than the pipe holds, and a reader that takes one byte.
     Spit(dir / "big.bgra", std::string(std::size_t{64} * 64 * 4 * 200, '\x30'));
-    const Result r = Shell("{ \"$FX\" apply invert --size 64x64 big.bgra - 2> err; echo $? > status; } | head -c 1 > /dev/null");
+    Shell("{ \"$FX\" apply invert --size 64x64 big.bgra - 2> err; echo $? > status; } | head -c 1 > /dev/null");
     EXPECT_EQ("2\n", Slurp(dir / "status"));
     const std::string err = Slurp(dir / "err");
     EXPECT_EQ(0u, err.find("tessaro-fx: standard output: the reader went away")) << err;
@@ -578,7 +581,8 @@ TEST_F(Tool, TheSampleHasAGreenScreenAndATransparentCornerForTheKeys) {
     ASSERT_EQ(0, Fx("sample --size 160x90 sample.png").status);
     const Image sample = ReadPng(Path("sample.png"));
     ASSERT_EQ(0, Fx("apply chromakey sample.png keyed.png").status);
-    ASSERT_EQ(0, Fx("apply shadow --set dblShdwX=30 --set dblShdwY=-30 --set valColA=0.8 sample.png shadow.png").status);
+    ASSERT_EQ(0,
+              Fx("apply shadow --set dblShdwX=30 --set dblShdwY=-30 --set valColA=0.8 sample.png shadow.png").status);
     const Image keyed = ReadPng(Path("keyed.png")), shadow = ReadPng(Path("shadow.png"));
     int green = 0, greenKeyed = 0, clear = 0, shaded = 0;
     for (int y = 0; y < sample.height; ++y) {

@@ -11,8 +11,8 @@ namespace tessaro::fx {
 
 // Frames are numbered from 0 in the order they arrive; all the work of one frame is Chain::Run
 // with its number (which sets the records' time and ramps) on the chain's engine, so frames may
-// be spread over several engines, one chain each, sharing one Program. Extra streams (--second, --third) give one frame per frame
-// of the input; one that ends first holds its last frame.
+// be spread over several engines, one chain each, sharing one Program. Extra streams (--second,
+// --third) give one frame per frame of the input; one that ends first holds its last frame.
 // Returns the number of frames processed; throws Error on an empty input (BadInput, nothing
 // written), a short last frame (BadInput), a reader of the output that went away (BadInput), a
 // read or write failure or a failed effect. A progress line goes to stderr when it is a

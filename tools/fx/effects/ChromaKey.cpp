@@ -6,7 +6,8 @@ namespace {
 using P = ChromaKeyParams;
 const Field kFields[] = {
     TESSARO_FX_INT(P, valKeyColor, 0x00FF00, 0, 0xFFFFFF, "key colour, 0xBBGGRR").Packed(),
-    TESSARO_FX_INT(P, valKeyWeights, 0, 0, 0xFFFFFF, "weights 0xBBGGRR: blue hue, green saturation, red value; 255 ignores").Packed(),
+    TESSARO_FX_INT(P, valKeyWeights, 0, 0, 0xFFFFFF, "weights 0xBBGGRR: blue hue, green saturation, red value; 255 ignores")
+        .Packed(),
     TESSARO_FX_INT(P, iMinS, 0, NAN, NAN, "distance reduction, percent").Span(0.0, 100.0),
     TESSARO_FX_INT(P, iMinA, 0, NAN, NAN, "alpha floor, percent").Span(0.0, 100.0),
     TESSARO_FX_INT(P, iRange, 0, NAN, NAN, "blur width of the edge pass").Span(0.0, 64.0),
