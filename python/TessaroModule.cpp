@@ -190,7 +190,7 @@ public:
     Pipeline(Engine& engine, const std::vector<StepArgs>& steps, bool fields, const std::string& order)
         : engine_(engine), fields_(fields), bgra_(IsBgra(order)) {
         if (steps.empty()) throw py::value_error("a chain needs at least one effect");
-        for (const StepArgs& s : steps) steps_.push_back(MakeStep(s, bgra_));
+        for (const StepArgs& s : steps) program_.steps.push_back(MakeStep(s, bgra_));
     }
 
     py::array Run(py::handle frame_value, py::object out_value) {
@@ -215,7 +215,7 @@ public:
             out = given;
         }
         engine_.CheckSize(width, height, fields_, "frame");
-        for (const fx::Step& s : steps_) {
+        for (const fx::Step& s : program_.steps) {
             for (const fx::Image& extra : s.extra) {
                 if (!extra.pixels.empty()) engine_.CheckSize(extra.width, extra.height, fields_, s.effect->name);
             }
@@ -247,7 +247,10 @@ private:
     fx::Chain& ChainFor(int width, int height) {
         if (!chain_ || chain_->Width() != width || chain_->Height() != height) {
             chain_.reset();
-            chain_ = std::make_unique<fx::Chain>(engine_.Native(), steps_, width, height, fields_);
+            program_.width = width;
+            program_.height = height;
+            program_.fields = fields_;
+            chain_ = std::make_unique<fx::Chain>(engine_.Native(), program_);
         }
         return *chain_;
     }
@@ -255,7 +258,7 @@ private:
     Engine& engine_;
     bool fields_;
     bool bgra_;
-    std::vector<fx::Step> steps_;
+    fx::Program program_;  // the chain reads it for as long as it lives
     std::unique_ptr<fx::Chain> chain_;
     fx::Image input_;
 };
