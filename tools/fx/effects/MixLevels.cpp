@@ -24,8 +24,8 @@ const Field kFields[] = {
     TESSARO_FX_INT(MixerRecord, isMultiView, 0, 0, 1, "output the multi-view grid instead of the composite"),
     TESSARO_FX_INT(MixerRecord, iLayoutCells, 4, 1, 9, "multi-view grid by number of cells"),
     TESSARO_FX_INT(MixerRecord, iSelType, 0, 0, 2, "first cell's border: 0 none, 1 yellow, 2 red"),
-    TESSARO_FX_INT(MixerRecord, valBackColor, -16777216.0, NAN, NAN,
-                   "multi-view background, bytes B, G, R, A from the lowest"),
+    TESSARO_FX_INT(MixerRecord, valBackColor, 4278190080.0, NAN, NAN,
+                   "multi-view background, bytes B, G, R, A from the lowest").Span(0.0, 4294967295.0).Packed(),
 };
 const Setting kGallery[] = {{"isMultiView", 1}, {"iLayoutCells", 4}, {"iSelType", 1}};
 
