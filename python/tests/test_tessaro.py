@@ -47,7 +47,9 @@ def tool(args, frames_bgra, height, width, extra=()):
     return np.frombuffer(out.stdout, np.uint8).reshape(-1, height, width, 4)
 
 
-class EngineTest(unittest.TestCase):
+class EngineCase(unittest.TestCase):
+    """One engine for the tests of a class."""
+
     @classmethod
     def setUpClass(cls):
         cls.eng = tessaro.Engine()
@@ -56,6 +58,8 @@ class EngineTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.eng.close()
 
+
+class EngineTest(EngineCase):
     def test_invert_is_exact(self):
         frame = pattern(8, 16)
         expected = frame.copy()
@@ -122,15 +126,7 @@ class EngineTest(unittest.TestCase):
         self.assertEqual(sorted(effects), [e["name"] for e in tessaro.effects()])
 
 
-class StreamTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.eng = tessaro.Engine()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.eng.close()
-
+class StreamTest(EngineCase):
     def test_time_moves_on_frame_by_frame(self):
         frame = pattern(16, 24, seed=11)
         # The defects change five times a second: at 5 frames per second from 0.1 s every frame
@@ -166,15 +162,7 @@ class StreamTest(unittest.TestCase):
         self.assertEqual([f["name"] for f in oldmovie["fields"] if f["time"] == "seconds"], ["fTime"])
 
 
-class BadInputTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.eng = tessaro.Engine()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.eng.close()
-
+class BadInputTest(EngineCase):
     def test_each_cause_is_a_value_error_that_names_it(self):
         frame = pattern(8, 16)
         cases = [
@@ -244,7 +232,7 @@ class BadInputTest(unittest.TestCase):
             self.assertIn("another thread", message)
 
 
-class AgainstToolTest(unittest.TestCase):
+class AgainstToolTest(EngineCase):
     """One effect per family through the module and through tessaro-fx on the same pictures."""
 
     CASES = [
@@ -253,14 +241,6 @@ class AgainstToolTest(unittest.TestCase):
         ("fisheye", {"fAmount": 0.5}),  # geometry
         ("blur", {"iBlurType": 2, "dblPar1": 4}),  # light
     ]
-
-    @classmethod
-    def setUpClass(cls):
-        cls.eng = tessaro.Engine()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.eng.close()
 
     def test_one_source_families(self):
         frame = pattern(32, 48, seed=8)
