@@ -16,7 +16,6 @@ extern "C" {
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,17 +80,16 @@ double ToRecord(const Field& f, double x) { return f.Low() + std::clamp(x, 0.0, 
 double ToHost(const Field& f, double v) { return (tessaro::fx::Unsigned(f, v) - f.Low()) / (f.High() - f.Low()); }
 
 // ffmpeg's frei0r filter passes milliseconds where frei0r's header says seconds; GStreamer and
-// MLT pass seconds. The filter runs in the ffmpeg and ffplay programs.
-double SecondsPerHostUnit() {
-    static const double factor = [] {
-        char exe[4096];
-        const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-        if (n <= 0) return 1.0;
-        exe[n] = '\0';
-        const std::string_view name = std::string_view(exe).substr(std::string_view(exe).find_last_of('/') + 1);
-        return name.starts_with("ffmpeg") || name.starts_with("ffplay") ? 0.001 : 1.0;
-    }();
-    return factor;
+// MLT pass seconds. The filter lives in libavfilter, whichever program loaded it (MLT loads it
+// too, but calls plugins from its own module), so the caller's file tells the unit: libavfilter,
+// or an ffmpeg or ffplay program linked statically.
+double SecondsPerHostUnit(const void* caller) {
+    Dl_info info{};
+    if (dladdr(caller, &info) == 0 || !info.dli_fname) return 1.0;
+    const std::string_view path(info.dli_fname);
+    const std::string_view name = path.substr(path.find_last_of('/') + 1);
+    const bool ffmpeg = name.starts_with("libavfilter") || name.starts_with("ffmpeg") || name.starts_with("ffplay");
+    return ffmpeg ? 0.001 : 1.0;
 }
 
 struct Frame {
@@ -144,7 +142,8 @@ struct Instance {
     std::vector<unsigned char> atTime;  // the record the effect gets: the parameters at the host's time
 };
 
-void Update(f0r_instance_t handle, double time, const std::uint32_t* const* inputs, std::uint32_t* output) {
+void Update(f0r_instance_t handle, double time, const void* caller, const std::uint32_t* const* inputs,
+            std::uint32_t* output) {
     auto* self = static_cast<Instance*>(handle);
     const Effect& effect = *ThisEffect();
     const std::size_t bytes = self->destination.pixels.size();
@@ -154,7 +153,7 @@ void Update(f0r_instance_t handle, double time, const std::uint32_t* const* inpu
         sources[i] = &self->sources[i].rec;
     }
     std::copy(self->record.begin(), self->record.end(), self->atTime.begin());
-    tessaro::fx::SetTime(effect, self->record.data(), time * SecondsPerHostUnit(), 0.0, self->atTime.data());
+    tessaro::fx::SetTime(effect, self->record.data(), time * SecondsPerHostUnit(caller), 0.0, self->atTime.data());
     // Hosts may call from any thread: the engine's context is current only during the update.
     if (self->engine.SelectCurContext() == 0) {
         effect.run(self->engine, sources, 0, &self->destination.rec, self->atTime.data());
@@ -235,13 +234,13 @@ void f0r_get_param_value(f0r_instance_t handle, f0r_param_t param, int index) {
 
 void f0r_update(f0r_instance_t handle, double time, const std::uint32_t* in, std::uint32_t* out) {
     const std::uint32_t* inputs[3] = {in, nullptr, nullptr};
-    Update(handle, time, inputs, out);
+    Update(handle, time, __builtin_return_address(0), inputs, out);
 }
 
 void f0r_update2(f0r_instance_t handle, double time, const std::uint32_t* in1, const std::uint32_t* in2,
                  const std::uint32_t* in3, std::uint32_t* out) {
     const std::uint32_t* inputs[3] = {in1, in2, in3};
-    Update(handle, time, inputs, out);
+    Update(handle, time, __builtin_return_address(0), inputs, out);
 }
 
 }  // extern "C"
