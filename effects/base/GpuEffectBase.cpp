@@ -737,6 +737,7 @@ GpuEffectBase::SamplingState GpuEffectBase::SaveSampling(GLuint texture) const {
     GLfloat maxAniso = 0.0f;
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
     if (maxAniso > 0.0f) glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &state.anisotropy);
+    glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, &state.lodBias);
     return state;
 }
 
@@ -748,6 +749,7 @@ void GpuEffectBase::RestoreSampling(const SamplingState& state) {
     if (state.anisotropy > 0.0f) {
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, state.anisotropy);
     }
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, state.lodBias);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -757,6 +759,30 @@ void GpuEffectBase::SetAnisotropy(bool useMax) {
     if (maxAniso > 0.0f) {
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, useMax ? maxAniso : 1.0f);
     }
+}
+
+bool GpuEffectBase::ShrinksUnequally(Footprint f) {
+    return f.major > 1.0f && f.major > f.minor * (1.0f + 1.0f / 1024);
+}
+
+void GpuEffectBase::SetAnisotropy(bool useMax, Footprint f, int extent) {
+    GLfloat maxAniso = 0.0f;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
+    const float probes = std::max(maxAniso, 1.0f);
+    // Written so that NaN fails the test.
+    const bool coverable = f.major <= probes * static_cast<float>(std::max(extent, 1));
+    const bool use = useMax && maxAniso > 0.0f && coverable;
+    float bias = 0.0f;
+    if (use) bias = std::max(0.0f, std::log2(f.major / (probes * std::max(f.minor, 1.0f))));
+    SetAnisotropy(use);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, bias);
+}
+
+Shape GpuEffectBase::BoundTextureShape() {
+    Shape shape;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &shape.width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &shape.height);
+    return shape;
 }
 
 void GpuEffectBase::EndProgram() {
