@@ -32,6 +32,23 @@ struct Footprint {
     float minor = 1.0f;
 };
 
+// Whether a draw shrinks more in one direction than in the other (footprints whose axes are
+// within rounding of each other shrink evenly; a copy one to one does not shrink).
+bool ShrinksUnequally(Footprint f);
+
+// Width and height of level 0 of the texture bound on the active unit.
+Shape BoundTextureShape();
+
+// Gives the bound `texture` the driver's largest anisotropy when `useMax` (or none), for a draw
+// whose footprint is `f`, and a level-of-detail bias that bounds the work of anisotropic
+// sampling: some drivers take one probe per texel of the long axis at the level the short axis
+// selects, whatever the largest anisotropy says, so the level is raised until the long axis needs
+// no more probes than that largest anisotropy (the level a driver that keeps the limit selects
+// anyway). A footprint that even the smallest level cannot cover in that many probes (more than
+// that many whole pictures per pixel), or that is not finite, is sampled without anisotropy,
+// which reads that level alike.
+void SetFootprintAnisotropy(bool useMax, Footprint f, Shape texture);
+
 // A record the GL can hold: positive size, a byte size within 32 bits and sides within the
 // driver's texture limit in the shape of this call.
 bool IsValidRecord(const GpuCpuBuffer* record, int fieldArg, int maxTextureSize);
@@ -253,20 +270,6 @@ protected:
     // none. A picture drawn without distortion takes none: some drivers' anisotropic sampling
     // ignores the magnification filter and would blur it.
     static void SetAnisotropy(bool useMax);
-    // Whether the draw shrinks more in one direction than in the other (footprints whose axes are
-    // within rounding of each other shrink evenly; a copy one to one does not shrink).
-    static bool ShrinksUnequally(Footprint f);
-    // SetAnisotropy(useMax) for a draw whose footprint is `f` on a texture of `extent` texels on
-    // its longer side, and a level-of-detail bias that bounds the work of anisotropic sampling:
-    // some drivers take one probe per texel of the long axis at the level the short axis selects,
-    // whatever the largest anisotropy says, so the level is raised until the long axis needs no
-    // more probes than that largest anisotropy (the level a driver that keeps the limit selects
-    // anyway). A footprint that even the smallest level cannot cover in that many probes (more
-    // than that many whole pictures per pixel), or that is not finite, is sampled without
-    // anisotropy, which reads that level alike.
-    static void SetAnisotropy(bool useMax, Footprint f, int extent);
-    // Width and height of level 0 of the texture bound on the active unit.
-    static Shape BoundTextureShape();
     // Undoes UseProgramOrTexturing: unbinds the texture of the active unit and switches the
     // program state off again.
     static void EndProgram();

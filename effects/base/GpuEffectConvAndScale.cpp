@@ -107,8 +107,7 @@ int GpuEffectConvAndScale::Render() {
     // the other; elsewhere it stays off, as some drivers' anisotropic sampling blurs even unscaled
     // pictures.
     const Footprint footprint = PixelFootprint();
-    const Shape texture = BoundTextureShape();
-    SetAnisotropy(ShrinksUnequally(footprint), footprint, std::max(texture.width, texture.height));
+    SetFootprintAnisotropy(ShrinksUnequally(footprint), footprint, BoundTextureShape());
     const int status = RenderDefault();
     RestoreSampling(borrowed);
     return status;
