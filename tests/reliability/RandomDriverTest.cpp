@@ -124,7 +124,7 @@ std::unique_ptr<HostRecord> MakeRecord(Dice& d, bool destination, std::ostringst
     rec.iMemMode = d.Pick(kModes);
     rec.iVersion = Version(d);
     rec.iCpuVersion = d.Chance(4) ? Version(d) : rec.iVersion;
-    rec.iUploadedVersion = d.Chance(6) ? rec.iVersion : rec.iVersion - 1;
+    rec.iUploadedVersion = d.Chance(6) ? rec.iVersion : static_cast<std::int32_t>(static_cast<std::uint32_t>(rec.iVersion) - 1u);
     rec.iTag = static_cast<std::int32_t>(d.Below(1000));
     rec.isReadBack = destination ? (d.Chance(3) ? 0 : 1) : 1;
     const std::int64_t whole = HostBytes(rec.iWidth, rec.iHeight);
