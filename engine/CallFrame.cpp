@@ -2,7 +2,6 @@
 
 #include "effects/base/GpuEffectBase.h"
 #include "kernel/TessaroKernel.h"
-#include "platform/Platform.h"
 
 #include <exception>
 #include <new>
@@ -50,11 +49,9 @@ bool RecordFits(TessaroKernel* kernel, int id, const char* role, const GpuCpuBuf
 GpuEffectBase* EffectForCall(TessaroKernel* kernel, int id, GpuCpuBuffer* const* sources, int count,
                              int fieldLayout, const GpuCpuBuffer* destination, int bytesPerPixel) {
     if (!kernel) return nullptr;
-    // Without a current context every GL call would abort the process.
-    if (!platform::CurrentContext::Any()) {
-        kernel->Fail("effect %d: no GL context is current on this thread", id);
-        return nullptr;
-    }
+    // Without a current context every GL call would abort the process; in another engine's
+    // context the effect's objects would be made where they do not belong.
+    if (kernel->CheckCurrentContext() != 0) return nullptr;
     GpuEffectBase* effect = kernel->GetEffect(id);
     if (!effect) {
         kernel->Fail("effect %d: %s", id,

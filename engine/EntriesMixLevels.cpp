@@ -5,7 +5,6 @@
 #include "engine/TessaroEngine.h"
 #include "kernel/EffectIds.h"
 #include "kernel/TessaroKernel.h"
-#include "platform/Platform.h"
 
 using namespace tessaro;
 
@@ -18,11 +17,8 @@ GpuEffectMixLevels* Mixer(TessaroKernel* kernel, const char* method, bool hasDat
         kernel->Fail("%s: the MixLayersData record is missing", method);
         return nullptr;
     }
-    // Without a current context every GL call would abort the process.
-    if (!platform::CurrentContext::Any()) {
-        kernel->Fail("%s: no GL context is current on this thread", method);
-        return nullptr;
-    }
+    // Only in the kernel's own context (or a share partner's), as every entry point.
+    if (kernel->CheckCurrentContext() != 0) return nullptr;
     auto* mixer = static_cast<GpuEffectMixLevels*>(kernel->GetEffect(kEffectMixLevels));
     if (!mixer) kernel->Fail("%s: the layer mixer could not be made", method);
     return mixer;

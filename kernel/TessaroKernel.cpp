@@ -8,18 +8,24 @@
 #include <cstdio>
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace tessaro {
 namespace {
 
 std::atomic<int> createdKernels{0};
 
-// Kernels alive in the process, so that a share partner released first is no longer trusted.
+// Kernels alive in the process, so that Create never shares with a partner already released.
+// The mutex also guards every share group's members.
 std::mutex liveMutex;
 std::set<const TessaroKernel*>& LiveKernels() {
     static std::set<const TessaroKernel*> live;
     return live;
 }
+
+// One capability test at a time in the process: its context is one for all kernels, and it may be
+// current on one thread only, from making it current until the caller's context is back.
+std::mutex testContextMutex;
 
 const char* const kRequiredExtensions[] = {
     "GL_EXT_framebuffer_object",
@@ -52,7 +58,12 @@ const char* GlText(GLenum name) {
 
 }  // namespace
 
-TessaroKernel::TessaroKernel() {
+struct TessaroKernel::ShareGroup {
+    std::vector<const TessaroKernel*> members;
+};
+
+TessaroKernel::TessaroKernel() : group(std::make_shared<ShareGroup>()) {
+    group->members.push_back(this);
     std::lock_guard<std::mutex> lock(liveMutex);
     LiveKernels().insert(this);
 }
@@ -61,6 +72,7 @@ TessaroKernel::~TessaroKernel() {
     {
         std::lock_guard<std::mutex> lock(liveMutex);
         LiveKernels().erase(this);
+        std::erase(group->members, this);
     }
     ReleaseAll();
 }
@@ -104,12 +116,18 @@ int TessaroKernel::CreateWindowAndContext(void* hInstance) {
     if (isCreated) return 0;
     if (!surface) surface = std::make_unique<platform::GlSurface>();
     if (!surface->HasWindow() && !surface->MakeWindow(hInstance)) return -1;
-    const platform::GlSurface* share = nullptr;
-    if (pShareKernel) {
+    {
+        // Held until the group is joined, so the partner cannot go in between.
         std::lock_guard<std::mutex> lock(liveMutex);
-        if (LiveKernels().count(pShareKernel)) share = pShareKernel->surface.get();
+        TessaroKernel* partner = pShareKernel && LiveKernels().count(pShareKernel) ? pShareKernel : nullptr;
+        if (partner && !(partner->surface && partner->surface->HasContext())) partner = nullptr;
+        if (!surface->MakeContext(partner ? partner->surface.get() : nullptr)) return -1;
+        if (partner && partner->group != group) {
+            std::erase(group->members, this);
+            group = partner->group;
+            group->members.push_back(this);
+        }
     }
-    if (!surface->MakeContext(share)) return -1;
     if (!surface->MakeCurrent()) return -1;
     isCreated = 1;
     return 0;
@@ -143,6 +161,7 @@ int TessaroKernel::ReleaseContext() {
 }
 
 int TessaroKernel::TestGpuCaps() {
+    const std::lock_guard<std::mutex> testLock(testContextMutex);
     const platform::CurrentContext caller = platform::CurrentContext::Save();
     bool capable = platform::MakeTestContextCurrent();
     if (capable) {
@@ -158,6 +177,8 @@ int TessaroKernel::TestGpuCaps() {
 }
 
 int TessaroKernel::RunTest(int test) {
+    // The tests that reach the registry make an instance for this kernel's context.
+    if ((test == 1 || test == 5) && CheckCurrentContext() != 0) return -1;
     switch (test) {
     case 1:
         return GetEffect(2) ? 0 : Fail("MakeTest 1: effect 2 could not be had");
@@ -188,10 +209,25 @@ bool TessaroKernel::OwnsOwnEffect(const void* instance) const {
 
 bool TessaroKernel::OwnsEffect(const void* instance) const {
     if (!instance) return false;
-    if (OwnsOwnEffect(instance)) return true;
-    if (!pShareKernel) return false;
     std::lock_guard<std::mutex> lock(liveMutex);
-    return LiveKernels().count(pShareKernel) && pShareKernel->OwnsOwnEffect(instance);
+    for (const TessaroKernel* member : group->members) {
+        if (member->OwnsOwnEffect(instance)) return true;
+    }
+    return false;
+}
+
+int TessaroKernel::CheckCurrentContext() {
+    if (GroupContextIsCurrent()) return 0;
+    if (!platform::CurrentContext::Any()) return Fail("no GL context is current on this thread");
+    return Fail("the GL context current on this thread is not this engine's context");
+}
+
+bool TessaroKernel::GroupContextIsCurrent() const {
+    std::lock_guard<std::mutex> lock(liveMutex);
+    for (const TessaroKernel* member : group->members) {
+        if (member->ContextIsCurrent()) return true;
+    }
+    return false;
 }
 
 }  // namespace tessaro

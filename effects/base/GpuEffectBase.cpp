@@ -339,6 +339,7 @@ int GpuEffectBase::SetOutput(GpuCpuBuffer* destination) {
         if (useSecondTarget == 1) CreateFboTarget(shape, &targets[1]);
         pCurTarget = &targets[0];
         pLastTarget = keptLast;
+        for (Publication& p : publications) p = Publication{};
         if (readPbo) glDeleteBuffers(1, &readPbo);
         glGenBuffers(1, &readPbo);
         glBindBuffer(GL_PIXEL_PACK_BUFFER, readPbo);
@@ -497,7 +498,7 @@ bool GpuEffectBase::IsOnGpu(const GpuCpuBuffer* record) const {
     if (!record || !record->pOwner) return false;
     if (!kernel || !kernel->OwnsEffect(record->pOwner)) return false;
     const auto* owner = static_cast<const GpuEffectBase*>(record->pOwner);
-    if (!owner->inputTex[0]) return false;
+    if (!owner->inputTex[0] || !owner->Holds(*record)) return false;
     if (!record->pPixels) return true;
     if (record->iVersion == record->iGpuVersion) {
         if (record->iVersion == record->iCpuVersion) {
@@ -642,7 +643,37 @@ int GpuEffectBase::PublishResult(GpuCpuBuffer* destination) {
     destination->iVersion = NextVersion(destination->iVersion);
     destination->pOwner = this;
     destination->iGpuVersion = destination->iVersion;
+    Remember(*destination);
     return 0;
+}
+
+bool GpuEffectBase::Holds(const GpuCpuBuffer& record) const {
+    for (const Publication& p : publications) {
+        if (p.record == &record) return p.version == record.iGpuVersion;
+    }
+    return false;
+}
+
+void GpuEffectBase::Remember(const GpuCpuBuffer& record) {
+    for (Publication& p : publications) {
+        if (p.record == &record) {
+            p.version = record.iGpuVersion;
+            return;
+        }
+    }
+    publications[nextPublication] = Publication{&record, record.iGpuVersion};
+    nextPublication = (nextPublication + 1) % kPublications;
+}
+
+void CopyFromPackBuffer(void* pixels, std::int64_t bytes) {
+    GLint size = 0;  // the buffers here hold a record of at most 2^31 - 1 bytes
+    glGetBufferParameteriv(GL_PIXEL_PACK_BUFFER, GL_BUFFER_SIZE, &size);
+    const std::int64_t n = std::min<std::int64_t>(bytes, size);
+    if (n <= 0) return;
+    if (const void* mapped = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY)) {
+        std::memcpy(pixels, mapped, static_cast<std::size_t>(n));
+        glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    }
 }
 
 namespace {
@@ -662,10 +693,7 @@ int ReadThroughPbo(GLuint pbo, Shape pboShape, Shape want, GLenum format, unsign
     error |= static_cast<int>(glGetError());
     const std::int64_t n = std::min({limit, capacity, std::int64_t{read.width} * read.height * 4});
     if (pbo && n > 0) {
-        if (const void* mapped = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY)) {
-            std::memcpy(pixels, mapped, static_cast<std::size_t>(n));
-            glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
-        }
+        CopyFromPackBuffer(pixels, n);
         error |= static_cast<int>(glGetError());
     }
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
@@ -882,10 +910,10 @@ bool gAlwaysBuildLevels = false;
 void GpuEffectBase::SetAlwaysBuildLevels(bool always) { gAlwaysBuildLevels = always; }
 
 GLint GpuEffectBase::HighestLevelRead(const TextureContent& content) const {
-    const bool oneToOne = desc.readsOneToOne && !useMipmaps && !gAlwaysBuildLevels && pCurTarget &&
+    const bool oneToOne = desc.readsOneToOne && !useMipmaps && pCurTarget &&
                           content.shape.width <= pCurTarget->shape.width &&
                           content.shape.height <= pCurTarget->shape.height;
-    return oneToOne ? 1 : kEveryLevel;
+    return oneToOne ? 0 : kEveryLevel;
 }
 
 void GpuEffectBase::GenerateMipmapsIfRead() {
@@ -894,16 +922,26 @@ void GpuEffectBase::GenerateMipmapsIfRead() {
     for (int i = 0; i < 3; ++i) {
         if (!inputTex[i] || static_cast<GLuint>(bound) != inputTex[i]) continue;
         TextureContent& content = texContent[i];
-        // A read at one texel per pixel has a level of detail of 0, give or take the driver's
-        // rounding, so it blends levels 0 and 1 at most: held at level 1 the texture samples as
-        // the whole chain would, and only level 1 is built.
+        // A read at one texel per pixel means the texel under the pixel. The driver's level of
+        // detail there is 0 give or take its rounding, and a hair above 0 would blend in level 1
+        // with a tiny weight; held at level 0 the texture samples its texels alone, as a GPU does
+        // at exactly one texel per pixel, and no level is built.
         const GLint highest = HighestLevelRead(content);
+        if (gAlwaysBuildLevels) {
+            // The reference: every level of each new picture built, then read as below.
+            if (content.highestLevel != kEveryLevel) {
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kEveryLevel);
+                content.highestLevel = kEveryLevel;
+            }
+            glGenerateMipmap(GL_TEXTURE_2D);
+            content.mipmapsCurrent = true;
+        }
         if (highest != content.highestLevel) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, highest);
             if (highest > content.highestLevel) content.mipmapsCurrent = false;
             content.highestLevel = highest;
         }
-        if (!content.mipmapsCurrent) {
+        if (highest > 0 && !content.mipmapsCurrent) {
             glGenerateMipmap(GL_TEXTURE_2D);
             content.mipmapsCurrent = true;
         }

@@ -103,8 +103,8 @@ struct EffectDesc {
     // Every read of the source in the effect's passes steps one texel per pixel (the interpolated
     // coordinate or window position, shifted by values that are the same for every pixel,
     // mirrored or clamped) or carries a bias that keeps it on level 0. With a source no larger
-    // than the target no such read minifies by two, so the levels above 1 are never sampled and
-    // need not be built.
+    // than the target such a read means the texel under the pixel: the texture is held at
+    // level 0 and no level is built.
     bool readsOneToOne = false;
 };
 
@@ -175,8 +175,9 @@ public:
     const RenderTarget* LastTarget() const { return pLastTarget; }
     const RenderTarget* Target(int i) const { return &targets[i]; }
     int Uploads() const { return uploadCount; }
-    // Builds every level before each pass that reads a new picture, as if no effect declared
-    // `readsOneToOne`: the reference the pictures of the shortcut are compared with.
+    // Builds every level of the picture before each pass, then limits the read as the pass
+    // would (level 0 for a one-to-one read): the reference the pictures of the shortcut, which
+    // builds only what a read can reach and only for a new picture, are compared with.
     static void SetAlwaysBuildLevels(bool always);
 
     int iFieldArg = -1;
@@ -343,6 +344,17 @@ private:
     };
     GLint HighestLevelRead(const TextureContent& content) const;
 
+    // A record names its producer by address only, and a freed address can come back as another
+    // instance: a producer is trusted only for a record it published itself, at the version that
+    // publication gave, while the target it drew into is still there.
+    struct Publication {
+        const GpuCpuBuffer* record = nullptr;
+        std::int32_t version = 0;
+    };
+    static constexpr int kPublications = 16;  // records one instance is trusted for at a time
+    bool Holds(const GpuCpuBuffer& record) const;
+    void Remember(const GpuCpuBuffer& record);
+
     const CallSource* Captured(const GpuCpuBuffer* record) const;
     bool SourceOnGpu(const GpuCpuBuffer* record) const;
     int UploadSources(GpuCpuBuffer* const* sources, int count, bool nullIsError);
@@ -360,7 +372,14 @@ private:
     RenderTarget retired[2];
     Shape pboShape;
     int uploadCount = 0;
+    Publication publications[kPublications];
+    int nextPublication = 0;
 };
+
+// Copies at most `bytes` out of the bound pixel-pack buffer into `pixels`, and never more than
+// the buffer really holds (GL_BUFFER_SIZE), whatever shape its owner remembers for it; nothing
+// when it cannot be mapped. GL errors are left for the caller to read.
+void CopyFromPackBuffer(void* pixels, std::int64_t bytes);
 
 // Resets a record to the engine's empty picture: all zero, aspect 16 : 9.
 void ResetRecord(GpuCpuBuffer* record);

@@ -259,10 +259,7 @@ int GpuEffectMixLevels::ReadTarget(RenderTarget* target, GpuCpuBuffer* buffer) {
     glBindBuffer(GL_PIXEL_PACK_BUFFER, readPbo);
     glReadPixels(0, 0, shape.width, shape.height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     error |= static_cast<int>(glGetError());
-    if (const void* mapped = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY)) {
-        std::memcpy(buffer->pPixels, mapped, static_cast<std::size_t>(n));
-        glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
-    }
+    CopyFromPackBuffer(buffer->pPixels, n);
     error |= static_cast<int>(glGetError());
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
