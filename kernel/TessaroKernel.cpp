@@ -201,10 +201,12 @@ bool TessaroKernel::ContextIsCurrent() const { return surface && surface->IsCurr
 void* TessaroKernel::NativeContext() const { return surface ? surface->NativeContext() : nullptr; }
 
 bool TessaroKernel::OwnsOwnEffect(const void* instance) const {
-    for (GpuEffectBase* e : effects) {
-        if (e && e == instance) return true;
-    }
-    return false;
+    // A share partner asks from its own thread, while this kernel may be making an instance.
+    registryLock.Acquire();
+    bool found = false;
+    for (GpuEffectBase* e : effects) found = found || (e && e == instance);
+    registryLock.Release();
+    return found;
 }
 
 bool TessaroKernel::OwnsEffect(const void* instance) const {

@@ -84,7 +84,7 @@ private:
     const char* pszTitle = "TessaroKernel";
     char szTestMsg[kMessageSize] = {};
     char szErrMsg[kMessageSize] = {};
-    SemLock registryLock;
+    mutable SemLock registryLock;  // also taken by share partners looking for an instance
     int isCreated = 0;
     int maxTextureSize = 0;
     // The live kernels whose contexts share objects with this one, itself included.

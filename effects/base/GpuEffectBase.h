@@ -292,6 +292,11 @@ protected:
         int count;
     };
 
+    // The half of a field-split source that field pass `field` reads (1 left, 2 right); 0 when
+    // the pass reads the whole source, as a frame pass or a field pass over a frame source does.
+    int SourceHalf(int field) const {
+        return field != 0 && output.iGpuFieldMode != 0 && inputFieldMode[0] != 0 ? field : 0;
+    }
     int FrameWidth() const { return output.iWidth; }
     int FrameHeight() const { return output.iHeight; }
 

@@ -12,7 +12,7 @@ using BlearTest = EngineTest;
 // field layout, each half drawn as a frame of its own.
 Pixels ExpectBlear(const Pixels& src, int w, int h, const BlearParams& p, bool fields) {
     if (fields) {
-        return PerField(src, w, h, [&](const Pixels& f, int fw, int fh) { return ExpectBlear(f, fw, fh, p, false); });
+        return PerField(src, w, h, [&](const Pixels& f, int fw, int fh, int) { return ExpectBlear(f, fw, fh, p, false); });
     }
     const Ellipse e{p.fSoftness, p.fCenterX, p.fCenterY, p.fRadius, p.fAspect};
     const Texture tex{src, w, h};

@@ -200,7 +200,7 @@ struct Chain {
     }
     ::testing::AssertionResult Matches(const BlurParams& p) const {
         const Tex in = Inverted();
-        const auto frame = [&](const Pixels& t, int w, int h) { return Model{p}.Run(Tex(t, w, h), false).Bytes(); };
+        const auto frame = [&](const Pixels& t, int w, int h, int = 0) { return Model{p}.Run(Tex(t, w, h), false).Bytes(); };
         const Pixels want = fields ? PerField(in.Bytes(), in.w, in.h, frame) : frame(in.Bytes(), in.w, in.h);
         return PixelsNear(dst.pixels, SwapRB(want), in.w);
     }
@@ -276,6 +276,23 @@ TEST_F(Blur, GaussianReadsFreshMipmaps) {
         ASSERT_EQ(0, engine.GPU_Blur(&src.rec, 0, &dst.rec, &p));
         EXPECT_TRUE(PixelsNear(dst.pixels, Uniform(16, 8, 90, std::uint8_t(255 - v), v, 255), 16));
     }
+}
+
+// The biased taps read a memory picture's coarse levels: (40 / 5 + 20 / 5) / 3 = 4 levels up,
+// where stripes 8 texels wide, across in one channel and down in another, have become their
+// mean. Without the bias, or with one of its terms, the stripes would survive the chain.
+TEST_F(Blur, GaussianBiasReadsTheCoarseLevels) {
+    constexpr int w = 64, h = 32;
+    Picture src(w, h), dst(w, h);
+    src.Fill(Expected(w, h, [](int x, int y, std::uint8_t* o) {
+        o[0] = (x / 8) % 2 ? 255 : 0;
+        o[1] = (y / 8) % 2 ? 255 : 0;
+        o[2] = 90;
+        o[3] = 255;
+    }));
+    BlurParams p = Params(2, 0, 0, 40, 20);
+    ASSERT_EQ(0, engine.GPU_Blur(&src.rec, 0, &dst.rec, &p));
+    EXPECT_TRUE(PixelsNear(dst.pixels, Uniform(w, h, 90, 128, 128, 255), w, 2));
 }
 
 // The Gaussian sets repeat wrapping on the texture it borrows from the invert effect; a later

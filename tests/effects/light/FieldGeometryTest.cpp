@@ -87,6 +87,16 @@ TEST_F(FieldGeometry, EachFieldLooksLikeItsOwnFrame) {
              ShadowParams p{60, -30, -12, 0.2f, 0.6f, 1, 1};
              return e.GPU_Shadow(s, l, d, &p);
          }},
+        {"bokeh", [](CTessaroEngine& e, GpuCpuBuffer* s, GpuCpuBuffer*, int l, GpuCpuBuffer* d) {
+             BokehParams p{1200, 60};
+             return e.GPU_BokehARGB(s, l, d, &p);
+         }},
+        // The hatch lines follow the window, across both halves: a spacing that divides the width
+        // starts them alike in each field.
+        {"crosshatch", [](CTessaroEngine& e, GpuCpuBuffer* s, GpuCpuBuffer*, int l, GpuCpuBuffer* d) {
+             CrosshParams p{8, 1.5f};
+             return e.GPU_CrosshARGB(s, l, d, &p);
+         }},
         {"vignette", [](CTessaroEngine& e, GpuCpuBuffer* s, GpuCpuBuffer*, int l, GpuCpuBuffer* d) {
              VignetteParams p{0.2f, 0.8f, 0.1f, -0.05f, 0.35f, 16.0f / 9.0f, 0.1f, 0.2f, 0.9f, 0, 0};
              return e.GPU_Vignette(s, l, d, &p);
@@ -106,6 +116,14 @@ TEST_F(FieldGeometry, EachFieldLooksLikeItsOwnFrame) {
         {"mask, blurred", [](CTessaroEngine& e, GpuCpuBuffer* s, GpuCpuBuffer* m, int l, GpuCpuBuffer* d) {
              MaskParams p{0, 80, 0};
              return e.GPU_Mask(s, m, l, d, &p);
+         }},
+        {"threshold matte", [](CTessaroEngine& e, GpuCpuBuffer* s, GpuCpuBuffer* m, int l, GpuCpuBuffer* d) {
+             HypMaskParams p{45, 60, 0, 0};
+             return e.GPU_HypMask(s, m, l, d, &p);
+         }},
+        {"alpha wipe", [](CTessaroEngine& e, GpuCpuBuffer* s, GpuCpuBuffer* m, int l, GpuCpuBuffer* d) {
+             AlphaWipeParams p{120, 0, 60, 120, 0, 60, 0};
+             return e.GPU_MixAlphaWipeARGB(s, m, m, l, d, &p);
          }},
         {"mask, inverted", [](CTessaroEngine& e, GpuCpuBuffer* s, GpuCpuBuffer* m, int l, GpuCpuBuffer* d) {
              MaskParams p{0, 40, 1};

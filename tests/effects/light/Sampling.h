@@ -8,7 +8,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 
 namespace tessaro::test {
 
@@ -71,26 +70,6 @@ inline Pixels Waves(int width, int height) {
         o[2] = ToByte(0.5f + 0.35f * std::sin((fx + fy) * 0.5f));
         o[3] = ToByte(1.0f - 0.3f * std::sin(fx * fy));
     });
-}
-
-// The field layout (2w x h, field 1 left, field 2 right) drawn as each field would be as a frame
-// of its own: `frame` maps a w x h picture to its expected w x h result.
-inline Pixels PerField(const Pixels& src, int w2, int h, const std::function<Pixels(const Pixels&, int, int)>& frame) {
-    const int w = w2 / 2;
-    Pixels out(src.size());
-    for (int f = 0; f < 2; ++f) {
-        Pixels half(static_cast<std::size_t>(w) * h * 4);
-        for (int y = 0; y < h; ++y) {
-            std::copy_n(src.begin() + (static_cast<std::ptrdiff_t>(y) * w2 + f * w) * 4, w * 4,
-                        half.begin() + static_cast<std::ptrdiff_t>(y) * w * 4);
-        }
-        const Pixels got = frame(half, w, h);
-        for (int y = 0; y < h; ++y) {
-            std::copy_n(got.begin() + static_cast<std::ptrdiff_t>(y) * w * 4, w * 4,
-                        out.begin() + (static_cast<std::ptrdiff_t>(y) * w2 + f * w) * 4);
-        }
-    }
-    return out;
 }
 
 }  // namespace tessaro::test

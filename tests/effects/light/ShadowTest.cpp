@@ -13,7 +13,7 @@ using ShadowTest = EngineTest;
 // drawn as a frame of its own.
 Pixels ExpectShadow(const Pixels& src, int w, int h, const ShadowParams& p, bool fields) {
     if (fields) {
-        return PerField(src, w, h, [&](const Pixels& f, int fw, int fh) { return ExpectShadow(f, fw, fh, p, false); });
+        return PerField(src, w, h, [&](const Pixels& f, int fw, int fh, int) { return ExpectShadow(f, fw, fh, p, false); });
     }
     const Texture tex{src, w, h};
     const float sigma = p.dblSoftness / 25.0f;
