@@ -141,9 +141,13 @@ std::unique_ptr<HostRecord> MakeRecord(Dice& d, bool destination, std::ostringst
     rec.iCpuSize = static_cast<std::int32_t>(stated);
     if (!d.Chance(10)) {
         r->memory = std::make_unique<GuardedMemory>(bytes);
-        const std::uint8_t fill = static_cast<std::uint8_t>(d.Below(256));
+        // Pixels from a cheap generator of their own, seeded by the dice.
+        std::uint32_t x = d.Below(0xFFFFFFFFu) | 1u;
         for (std::size_t i = 0; i < bytes; ++i) {
-            r->memory->data()[i] = i < 64 * 64 * 4 ? static_cast<std::uint8_t>(d.Below(256)) : fill;
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            r->memory->data()[i] = static_cast<std::uint8_t>(x >> 24);
         }
         rec.pPixels = r->memory->data();
     }
