@@ -80,11 +80,6 @@ bool IsValidRecord(const GpuCpuBuffer* record, int fieldArg, int maxTextureSize)
     return RecordProblem(record, fieldArg, maxTextureSize) == nullptr;
 }
 
-bool HoldsPicture(const GpuCpuBuffer& record, int bytesPerPixel) {
-    return record.iCpuSize <= 0 ||
-           record.iCpuSize >= std::int64_t{record.iWidth} * record.iHeight * bytesPerPixel;
-}
-
 namespace {
 
 // GLSL texts are kept as written; the version line goes in front as a string of its own.
@@ -537,6 +532,11 @@ bool GpuEffectBase::IsOnGpu(const GpuCpuBuffer* record) const {
         return true;
     }
     return record->iCpuVersion < record->iGpuVersion;
+}
+
+bool GpuEffectBase::StatesTooLittleMemory(const GpuCpuBuffer& record, int bytesPerPixel) const {
+    const std::int64_t needed = std::int64_t{record.iWidth} * record.iHeight * bytesPerPixel;
+    return record.pPixels && record.iCpuSize > 0 && record.iCpuSize < needed && !IsOnGpu(&record);
 }
 
 int GpuEffectBase::UploadTo(int unit, const GpuCpuBuffer& record, const unsigned char* pixels,

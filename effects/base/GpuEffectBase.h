@@ -59,9 +59,6 @@ bool IsValidRecord(const GpuCpuBuffer* record, int fieldArg, int maxTextureSize)
 // Why a record fails IsValidRecord, as words that follow its size in a message; null when it
 // does not.
 const char* RecordProblem(const GpuCpuBuffer* record, int fieldArg, int maxTextureSize);
-// Whether the memory a record states (iCpuSize above 0; 0 states nothing) holds its picture at
-// `bytesPerPixel`. For a record that IsValidRecord accepts.
-bool HoldsPicture(const GpuCpuBuffer& record, int bytesPerPixel);
 
 // The version after `version`: INT_MAX is followed by INT_MIN, so a host comparing versions for
 // equality still sees the change.
@@ -176,6 +173,10 @@ public:
     int BindInputs2(GpuCpuBuffer* first, GpuCpuBuffer* second);
     int BindInputs3(GpuCpuBuffer* first, GpuCpuBuffer* second, GpuCpuBuffer* third);
     bool IsOnGpu(const GpuCpuBuffer* record) const;
+    // True when the record's memory is to be read (it has pixels and its content is not on the
+    // GPU) and it states (iCpuSize above 0; 0 states nothing) fewer bytes than its picture takes
+    // at `bytesPerPixel`. For a record that IsValidRecord accepts.
+    bool StatesTooLittleMemory(const GpuCpuBuffer& record, int bytesPerPixel) const;
     int PublishResult(GpuCpuBuffer* destination);
     int ReadBack(GpuCpuBuffer* destination);
     int ReadBackPixels(unsigned char* pixels, GpuCpuBuffer* record);
