@@ -155,6 +155,29 @@ void FloorRender(benchmark::State& state, Size s) {
     Rate(state);
 }
 
+// One transfer alone at 1920 x 1080, in each way it can be done: what the library's choices rest on.
+void TransferRead(benchmark::State& state, Transfer t) {
+    Floor floor(kFullHd.width, kFullHd.height, t);
+    floor.Upload();
+    floor.Render(true);
+    floor.ReadBack();
+    for (auto _ : state) floor.ReadBack();
+    Rate(state);
+}
+
+void TransferUpload(benchmark::State& state, Transfer t) {
+    Floor floor(kFullHd.width, kFullHd.height, t);
+    floor.Upload();
+    glFinish();
+    for (auto _ : state) {
+        floor.Upload();
+        glFinish();
+    }
+    Rate(state);
+}
+
+std::string OrderName(GLenum order) { return order == GL_BGRA ? "bgra" : "rgba"; }
+
 // The tool in stream mode as a child process: frames written to its standard input by one
 // thread, its results read from its standard output here, one frame per iteration.
 void Stream(benchmark::State& state, const Effect* e, Size s) {
@@ -241,7 +264,7 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-36s %10s %8s %14s %8s\n", "per frame", "ms", "fps", "against", "ratio");
+        std::printf("\n%-40s %10s %8s %14s %8s\n", "per frame", "ms", "fps", "against", "ratio");
         for (const std::string& name : gRows) {
             if (!totals_.count(name)) continue;
             const std::string kind = name.substr(0, name.find('/'));
@@ -252,14 +275,14 @@ public:
             if (kind == "roundtrip" || kind == "img" || kind == "stream") bases.push_back("floor/roundtrip/" + size);
             if (kind == "stream") bases.push_back("roundtrip/" + effect + "/" + size);
             const double ms = Ms(name);
-            std::printf("%-36s %10.2f %8.1f", name.c_str(), ms, 1000.0 / ms);
+            std::printf("%-40s %10.2f %8.1f", name.c_str(), ms, 1000.0 / ms);
             if (bases.empty()) std::printf("\n");
             for (std::size_t i = 0; i < bases.size(); ++i) {
                 const auto base = totals_.find(bases[i]);
                 const char* against = bases[i].starts_with("floor/render") ? "floor render"
                                       : bases[i].starts_with("floor/")       ? "floor trip"
                                                                              : "library trip";
-                if (i > 0) std::printf("%-56s", "");
+                if (i > 0) std::printf("%-60s", "");
                 if (base == totals_.end()) {
                     std::printf(" %14s %8s\n", against, "-");
                 } else {
@@ -290,6 +313,18 @@ void RegisterAll() {
     for (Size s : kSizes) {
         Register("floor/roundtrip/" + s.Name(), [s](benchmark::State& st) { FloorRoundTrip(st, s); });
         Register("floor/render/" + s.Name(), [s](benchmark::State& st) { FloorRender(st, s); });
+    }
+    for (const Transfer t : {Transfer{GL_RGBA, GL_RGBA, GL_BGRA, true}, Transfer{GL_RGBA, GL_RGBA, GL_BGRA, false},
+                             Transfer{GL_RGBA, GL_BGRA, GL_BGRA, true}, Transfer{GL_RGBA, GL_BGRA, GL_BGRA, false},
+                             Transfer{GL_RGBA, GL_RGBA, GL_RGBA, true}, Transfer{GL_RGBA, GL_RGBA, GL_RGBA, false},
+                             Transfer{GL_RGBA, GL_BGRA, GL_RGBA, false}}) {
+        Register("transfer/read-" + OrderName(t.read) + "-of-" + OrderName(t.targetOrder) + "-" +
+                     (t.pack ? "pbo" : "direct") + "/" + kFullHd.Name(),
+                 [t](benchmark::State& st) { TransferRead(st, t); });
+    }
+    for (const GLenum order : {GL_RGBA, GL_BGRA}) {
+        Register("transfer/upload-" + OrderName(order) + "/" + kFullHd.Name(),
+                 [order](benchmark::State& st) { TransferUpload(st, Transfer{order}); });
     }
     for (const Effect* e : fx::Effects()) {
         const bool scaled = std::find_if(std::begin(kScaled), std::end(kScaled), [&](const char* n) {

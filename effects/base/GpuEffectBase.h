@@ -7,6 +7,7 @@
 #include "platform/Gl.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -162,6 +163,10 @@ public:
     // would (level 0 for a one-to-one read): the reference the pictures of the shortcut, which
     // builds only what a read can reach and only for a new picture, are compared with.
     static void SetAlwaysBuildLevels(bool always);
+    // Targets stored as GL_RGBA data and every read-back through the pack buffer, whatever the
+    // read asks for: the reference the faster transfers are compared with. Applies to targets
+    // made after the call.
+    static void SetReferenceTransfers(bool reference);
 
     int iFieldArg = -1;
 
@@ -298,6 +303,9 @@ protected:
     RenderTarget targets[2];
     int useSecondTarget = 1;
     GLint targetFormat[6] = {};
+    // Order of the data the colour textures of new targets are made from: that of the read-back
+    // when the destination is read back (GL_BGRA), GL_RGBA otherwise.
+    GLenum targetOrder = GL_RGBA;
     RenderTarget* pLastTarget = nullptr;
     RenderTarget* pCurTarget = nullptr;
     const void* pParams = nullptr;
@@ -325,6 +333,7 @@ private:
         GLint highestLevel = kEveryLevel;  // GL_TEXTURE_MAX_LEVEL
     };
     GLint HighestLevelRead(const TextureContent& content) const;
+    int ReadInto(Shape want, GLenum format, unsigned char* pixels, std::int64_t limit) const;
 
     const CallSource* Captured(const GpuCpuBuffer* record) const;
     bool SourceOnGpu(const GpuCpuBuffer* record) const;
