@@ -314,7 +314,7 @@ int GpuEffectBase::SetOutput(GpuCpuBuffer* destination) {
                 DeleteTarget(&targets[i]);
             }
         }
-        targetOrder = destination->isReadBack && !gReferenceTransfers ? GL_BGRA : GL_RGBA;
+        targetOrder = destination->isReadBack && !gReferenceTransfers ? readBackOrder : GL_RGBA;
         targetFormat[0] = GL_RGBA;
         targetFormat[1] = GL_DEPTH_COMPONENT24;
         targetFormat[2] = 8;

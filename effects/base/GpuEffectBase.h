@@ -279,6 +279,10 @@ protected:
         int count;
     };
 
+    // Reads the bound framebuffer into host memory: a picture of `want`, never more than `limit`
+    // bytes. Returns the OR of the GL errors; binds framebuffer 0 afterwards.
+    int ReadInto(Shape want, GLenum format, unsigned char* pixels, std::int64_t limit) const;
+
     int FrameWidth() const { return output.iWidth; }
     int FrameHeight() const { return output.iHeight; }
 
@@ -303,8 +307,11 @@ protected:
     RenderTarget targets[2];
     int useSecondTarget = 1;
     GLint targetFormat[6] = {};
-    // Order of the data the colour textures of new targets are made from: that of the read-back
-    // when the destination is read back (GL_BGRA), GL_RGBA otherwise.
+    // The order the effect's read-backs of a destination ask for: GL_BGRA for ReadBack; an
+    // effect that reads its targets itself says which.
+    GLenum readBackOrder = GL_BGRA;
+    // Order of the data the colour textures of new targets are made from: readBackOrder when
+    // the destination is read back, GL_RGBA otherwise.
     GLenum targetOrder = GL_RGBA;
     RenderTarget* pLastTarget = nullptr;
     RenderTarget* pCurTarget = nullptr;
@@ -333,7 +340,6 @@ private:
         GLint highestLevel = kEveryLevel;  // GL_TEXTURE_MAX_LEVEL
     };
     GLint HighestLevelRead(const TextureContent& content) const;
-    int ReadInto(Shape want, GLenum format, unsigned char* pixels, std::int64_t limit) const;
 
     const CallSource* Captured(const GpuCpuBuffer* record) const;
     bool SourceOnGpu(const GpuCpuBuffer* record) const;

@@ -22,7 +22,9 @@ constexpr float kTwoThirds = 0.6666667f;
 
 }  // namespace
 
-GpuEffectMixLevels::GpuEffectMixLevels() : GpuEffectBase(kDesc, &settings, sizeof settings) {}
+GpuEffectMixLevels::GpuEffectMixLevels() : GpuEffectBase(kDesc, &settings, sizeof settings) {
+    readBackOrder = GL_RGBA;
+}
 
 int GpuEffectMixLevels::SetParams(const void* params) {
     if (!params) return -1;
@@ -249,19 +251,7 @@ int GpuEffectMixLevels::ReadTarget(RenderTarget* target, GpuCpuBuffer* buffer) {
     // empty) is never written past.
     n = std::min<std::int64_t>(n, std::max(buffer->iCpuSize, 0));
     BindTarget(target);
-    int error = 0;
-    glActiveTexture(GL_TEXTURE0);
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, readPbo);
-    glReadPixels(0, 0, shape.width, shape.height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    error |= static_cast<int>(glGetError());
-    if (const void* mapped = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY)) {
-        std::memcpy(buffer->pPixels, mapped, static_cast<std::size_t>(n));
-        glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
-    }
-    error |= static_cast<int>(glGetError());
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return error;
+    return ReadInto(shape, GL_RGBA, buffer->pPixels, n);
 }
 
 int GpuEffectMixLevels::End(const MixLayersData& d) {
