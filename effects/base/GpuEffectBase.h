@@ -26,10 +26,25 @@ struct Shape {
     bool operator==(const Shape&) const = default;
 };
 Shape GpuShape(const GpuCpuBuffer& record, int fieldArg);
+// A w x h picture as a frame (mode 0) or as fields side by side; a width too large to double
+// saturates, so the shape of any record is defined.
+Shape FieldShape(int width, int height, int fieldMode);
 
 // A record the GL can hold: positive size, a byte size within 32 bits and sides within the
 // driver's texture limit in the shape of this call.
 bool IsValidRecord(const GpuCpuBuffer* record, int fieldArg, int maxTextureSize);
+// Why a record fails IsValidRecord, as words that follow its size in a message; null when it
+// does not.
+const char* RecordProblem(const GpuCpuBuffer* record, int fieldArg, int maxTextureSize);
+// Whether the memory a record states (iCpuSize above 0; 0 states nothing) holds its picture at
+// `bytesPerPixel`. For a record that IsValidRecord accepts.
+bool HoldsPicture(const GpuCpuBuffer& record, int bytesPerPixel);
+
+// The version after `version`: INT_MAX is followed by INT_MIN, so a host comparing versions for
+// equality still sees the change.
+inline std::int32_t NextVersion(std::int32_t version) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(version) + 1u);
+}
 
 struct RenderTarget {
     int isFbo = 0;
@@ -170,13 +185,14 @@ public:
 
     int iFieldArg = -1;
 
-protected:
     // Leaves one line in the kernel's error message and returns -1 (see TessaroKernel::Fail).
     int Fail(const char* format, ...)
 #if defined(__GNUC__)
         __attribute__((format(printf, 2, 3)))
 #endif
         ;
+
+protected:
     // The default pass: clear, program (or fixed-function texturing), mipmaps of unit 0, quad(s).
     int RenderDefault();
     // The halves of RenderDefault around its drawing, for passes that draw differently:
@@ -283,6 +299,11 @@ protected:
     // bytes. Returns the OR of the GL errors; binds framebuffer 0 afterwards.
     int ReadInto(Shape want, GLenum format, unsigned char* pixels, std::int64_t limit) const;
 
+    // The half of a field-split source that field pass `field` reads (1 left, 2 right); 0 when
+    // the pass reads the whole source, as a frame pass or a field pass over a frame source does.
+    int SourceHalf(int field) const {
+        return field != 0 && output.iGpuFieldMode != 0 && inputFieldMode[0] != 0 ? field : 0;
+    }
     int FrameWidth() const { return output.iWidth; }
     int FrameHeight() const { return output.iHeight; }
 
@@ -341,6 +362,17 @@ private:
     };
     GLint HighestLevelRead(const TextureContent& content) const;
 
+    // A record names its producer by address only, and a freed address can come back as another
+    // instance: a producer is trusted only for a record it published itself, at the version that
+    // publication gave, while the target it drew into is still there.
+    struct Publication {
+        const GpuCpuBuffer* record = nullptr;
+        std::int32_t version = 0;
+    };
+    static constexpr int kPublications = 16;  // records one instance is trusted for at a time
+    bool Holds(const GpuCpuBuffer& record) const;
+    void Remember(const GpuCpuBuffer& record);
+
     const CallSource* Captured(const GpuCpuBuffer* record) const;
     bool SourceOnGpu(const GpuCpuBuffer* record) const;
     int UploadSources(GpuCpuBuffer* const* sources, int count, bool nullIsError);
@@ -358,7 +390,14 @@ private:
     RenderTarget retired[2];
     Shape pboShape;
     int uploadCount = 0;
+    Publication publications[kPublications];
+    int nextPublication = 0;
 };
+
+// Copies at most `bytes` out of the bound pixel-pack buffer into `pixels`, and never more than
+// the buffer really holds (GL_BUFFER_SIZE), whatever shape its owner remembers for it; nothing
+// when it cannot be mapped. GL errors are left for the caller to read.
+void CopyFromPackBuffer(void* pixels, std::int64_t bytes);
 
 // Resets a record to the engine's empty picture: all zero, aspect 16 : 9.
 void ResetRecord(GpuCpuBuffer* record);

@@ -9,7 +9,7 @@
 namespace tessaro {
 namespace {
 
-enum : std::size_t { kBlurVal = 1, kType, kPar1, kPar2, kSamplesX, kSamplesY, kScaleX, kScaleY };
+enum : std::size_t { kBlurVal = 1, kType, kPar1, kPar2, kSamplesX, kSamplesY, kScaleX, kScaleY, kTileGrid };
 const Uniform kUniforms[] = {
     SelectorUniform("fCurFrame"),
     ComputedUniform("dblBlurVal"),
@@ -20,6 +20,7 @@ const Uniform kUniforms[] = {
     ComputedUniform("c_samplesY", GlslType::Int),
     ComputedUniform("iCurScaleX"),
     ComputedUniform("iCurScaleY"),
+    ComputedUniform("fTileGrid"),
 };
 const EffectDesc kDesc{.fragmentId = 287, .vertexId = 288, .uniforms = kUniforms, .useMipmaps = true};
 
@@ -67,8 +68,9 @@ int GpuEffectBlur::SetParams(const void* record) {
 
 void GpuEffectBlur::SetExtraUniforms(int) { SetFloat(kBlurVal, params.dblBlurVal); }
 
-void GpuEffectBlur::SetPass(float type, float scaleX, float scaleY) {
+void GpuEffectBlur::SetPass(float type, float scaleX, float scaleY, bool tileGrid) {
     SetFloat(kType, type);
+    SetFloat(kTileGrid, tileGrid ? 1.0f : 0.0f);
     SetFloat(kScaleX, scaleX);
     SetFloat(kScaleY, scaleY);
 }
@@ -112,7 +114,7 @@ int GpuEffectBlur::Render() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     SetTaps(shrinkTaps[quality]);
-    SetPass(2.0f, Finite(sx), Finite(sy));
+    SetPass(2.0f, Finite(sx), Finite(sy), true);
     DrawFrameOrFields(DrawTileGrid);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapS);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapT);

@@ -16,7 +16,8 @@ public:
 
 private:
     void SetExtraUniforms(int field) override;
-    void SetPass(float type, float scaleX, float scaleY);
+    // tileGrid: the shrink's grid of mirrored tiles, whose reads wrap by repeating.
+    void SetPass(float type, float scaleX, float scaleY, bool tileGrid = false);
     void SetTaps(int n);
 
     BlurParams params{};

@@ -222,6 +222,11 @@ int GpuEffectMixLevels::Add(const MixLayersData& d) {
         !IsValidRecord(layer, iFieldArg, kernel ? kernel->MaxTextureSize() : 0)) {
         return 0;
     }
+    // Memory the host states is never read past.
+    if (layer->pPixels && !IsOnGpu(layer) && !HoldsPicture(*layer, 4)) {
+        return Fail("Mix_AddMixLayer: the layer states %d bytes of memory, less than its %d x %d picture",
+                    layer->iCpuSize, layer->iWidth, layer->iHeight);
+    }
     BeginCall(&layer, 1);
     if (BindLayer(layer)) Render();
     glActiveTexture(GL_TEXTURE0);
@@ -247,9 +252,9 @@ int GpuEffectMixLevels::ReadTarget(RenderTarget* target, GpuCpuBuffer* buffer) {
     const Shape shape = GpuShape(*buffer, iFieldArg);
     if (shape.width != target->shape.width || shape.height != target->shape.height) return -1;
     std::int64_t n = std::int64_t{shape.width} * shape.height * 4;
-    // As every read-back: at most iCpuSize bytes, so a buffer the host declares smaller (or
-    // empty) is never written past.
-    n = std::min<std::int64_t>(n, std::max(buffer->iCpuSize, 0));
+    // The whole picture when the host states no size (iCpuSize 0), otherwise at most iCpuSize
+    // bytes, so a buffer the host declares smaller is never written past.
+    if (buffer->iCpuSize != 0) n = std::min<std::int64_t>(n, std::max(buffer->iCpuSize, 0));
     BindTarget(target);
     return ReadInto(shape, GL_RGBA, buffer->pPixels, n);
 }

@@ -2,8 +2,6 @@
 
 #include "tools/fx/Error.h"
 
-#include <mutex>
-
 #if defined(_WIN32)
 #  include <windows.h>
 #  include <GL/gl.h>
@@ -32,12 +30,7 @@ GlInfo QueryGl() {
 }
 
 Gpu::Gpu() {
-    // Engines start one at a time: the capability test of a starting engine borrows one context
-    // of the process, and a second thread that asks for it meanwhile is told the test failed.
-    static std::mutex starting;
-    std::unique_lock lock(starting);
     const int status = engine_.Gpu_InitEngine(0, 0, 0, nullptr);
-    lock.unlock();
     if (status != 0) {
         throw Error(kExitFailed, "the GPU engine did not start (status " + std::to_string(status) +
                                      "; tessaro-fx info shows the GL in use)");
