@@ -959,6 +959,15 @@ GLint GpuEffectBase::HighestLevelRead(const TextureContent& content) const {
     return oneToOne ? 0 : kEveryLevel;
 }
 
+void GpuEffectBase::SetHighestLevel(TextureContent* content, GLint level) const {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+    // Held at level 0 the texture samples its nearest texel whether it magnifies or minifies;
+    // said as the minification filter, it spares llvmpipe the level of detail of every sample.
+    const GLint chain = useMipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, level == 0 ? GL_NEAREST : chain);
+    content->highestLevel = level;
+}
+
 void GpuEffectBase::GenerateMipmapsIfRead() {
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
@@ -972,17 +981,13 @@ void GpuEffectBase::GenerateMipmapsIfRead() {
         const GLint highest = HighestLevelRead(content);
         if (gAlwaysBuildLevels) {
             // The reference: every level of each new picture built, then read as below.
-            if (content.highestLevel != kEveryLevel) {
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kEveryLevel);
-                content.highestLevel = kEveryLevel;
-            }
+            if (content.highestLevel != kEveryLevel) SetHighestLevel(&content, kEveryLevel);
             glGenerateMipmap(GL_TEXTURE_2D);
             content.mipmapsCurrent = true;
         }
         if (highest != content.highestLevel) {
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, highest);
             if (highest > content.highestLevel) content.mipmapsCurrent = false;
-            content.highestLevel = highest;
+            SetHighestLevel(&content, highest);
         }
         if (highest > 0 && !content.mipmapsCurrent) {
             glGenerateMipmap(GL_TEXTURE_2D);

@@ -361,6 +361,8 @@ private:
         GLint highestLevel = kEveryLevel;  // GL_TEXTURE_MAX_LEVEL
     };
     GLint HighestLevelRead(const TextureContent& content) const;
+    // GL_TEXTURE_MAX_LEVEL and the minification filter that goes with it, on the bound texture.
+    void SetHighestLevel(TextureContent* content, GLint level) const;
 
     // A record names its producer by address only, and a freed address can come back as another
     // instance: a producer is trusted only for a record it published itself, at the version that
