@@ -310,6 +310,7 @@ void Batch(benchmark::State& state, const Effect* e, Size s, int jobs) {
         state.SkipWithError("the tool failed");
         return;
     }
+    double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (!run()) {
@@ -318,9 +319,9 @@ void Batch(benchmark::State& state, const Effect* e, Size s, int jobs) {
         }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count() / input.frames);
+        seconds += took.count();
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()) * input.frames,
-                                               benchmark::Counter::kIsRate);
+    if (seconds > 0) state.counters["fps"] = static_cast<double>(state.iterations()) * input.frames / seconds;
 }
 
 // Prints each benchmark as it runs, then every time as a ratio to the floor of the same size:

@@ -1,68 +1,23 @@
 #include "tools/fx/Stream.h"
 
 #include "tools/fx/Error.h"
+#include "tools/fx/FramePool.h"
+#include "tools/fx/Gpu.h"
 #include "tools/fx/OutputFile.h"
 
-#include <array>
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
+#include <memory>
 #include <poll.h>
 #include <thread>
 #include <unistd.h>
 
 namespace tessaro::fx {
 namespace {
-
-// Frames in flight per direction: one being transferred, one being rendered, one spare.
-constexpr int kSlots = 3;
-
-// Buffer indices handed from one thread to another, first in first out.
-class SlotQueue {
-public:
-    void Push(int slot) {
-        {
-            std::lock_guard lock(mutex_);
-            ring_[(head_ + count_) % kSlots] = slot;
-            ++count_;
-        }
-        ready_.notify_one();
-    }
-    // False once cancelled, or once closed and drained.
-    bool Pop(int* slot) {
-        std::unique_lock lock(mutex_);
-        ready_.wait(lock, [&] { return cancelled_ || closed_ || count_ > 0; });
-        if (cancelled_ || count_ == 0) return false;
-        *slot = ring_[head_];
-        head_ = (head_ + 1) % kSlots;
-        --count_;
-        return true;
-    }
-    void Close() { Set(&closed_); }
-    void Cancel() { Set(&cancelled_); }
-
-private:
-    void Set(bool* flag) {
-        {
-            std::lock_guard lock(mutex_);
-            *flag = true;
-        }
-        ready_.notify_all();
-    }
-
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::array<int, kSlots> ring_{};
-    int head_ = 0;
-    int count_ = 0;
-    bool closed_ = false;
-    bool cancelled_ = false;
-};
 
 class Progress {
 public:
@@ -133,76 +88,6 @@ struct Pipe {
     int fds[2] = {-1, -1};
 };
 
-// Shared by the three threads; each result field is written by one thread and read after joining.
-struct Pipeline {
-    std::size_t frameBytes = 0;
-    std::array<std::vector<std::uint8_t>, kSlots> in, out;
-    SlotQueue freeIn, filledIn, freeOut, filledOut;
-    Pipe wake;  // written to stop a reader waiting for input
-    std::size_t shortFrame = 0;  // bytes of an incomplete last frame
-    int readErrno = 0;
-    int writeErrno = 0;
-
-    void Cancel() {
-        const char byte = 0;
-        [[maybe_unused]] const ssize_t n = write(wake.fds[1], &byte, 1);
-        for (SlotQueue* q : {&freeIn, &filledIn, &freeOut, &filledOut}) q->Cancel();
-    }
-};
-
-void ReadFrames(Pipeline& p, int fd) {
-    int slot;
-    while (p.freeIn.Pop(&slot)) {
-        std::uint8_t* buffer = p.in[static_cast<std::size_t>(slot)].data();
-        std::size_t got = 0;
-        bool end = false;
-        while (got < p.frameBytes) {
-            pollfd fds[2] = {{fd, POLLIN, 0}, {p.wake.fds[0], POLLIN, 0}};
-            if (poll(fds, 2, -1) < 0) {
-                if (errno == EINTR) continue;
-                p.readErrno = errno;
-                end = true;
-                break;
-            }
-            if (fds[1].revents) return;
-            const ssize_t n = read(fd, buffer + got, p.frameBytes - got);
-            if (n < 0) {
-                if (errno == EINTR || errno == EAGAIN) continue;
-                p.readErrno = errno;
-                end = true;
-                break;
-            }
-            if (n == 0) {
-                end = true;
-                break;
-            }
-            got += static_cast<std::size_t>(n);
-        }
-        if (!end) {
-            p.filledIn.Push(slot);
-            continue;
-        }
-        if (!p.readErrno && got > 0) p.shortFrame = got;
-        break;
-    }
-    p.filledIn.Close();
-}
-
-void WriteFrames(Pipeline& p, int fd) {
-    int slot;
-    while (p.filledOut.Pop(&slot)) {
-        std::uint8_t* buffer = p.out[static_cast<std::size_t>(slot)].data();
-        // The read-back trades bytes 0 and 2; the stream carries BGRA like its input.
-        SwapRedBlue(buffer, p.frameBytes / 4);
-        if (!WriteAll(fd, buffer, p.frameBytes)) {
-            p.writeErrno = errno;
-            p.freeOut.Cancel();
-            return;
-        }
-        p.freeOut.Push(slot);
-    }
-}
-
 // Pipes of 64 KiB cost a switch between processes every 64 KiB of a frame; ask for the largest
 // an unprivileged process may set. Not a pipe, or not allowed: nothing changes.
 void WidenPipe(int fd) {
@@ -214,51 +99,106 @@ void WidenPipe(int fd) {
     fcntl(fd, F_SETPIPE_SZ, max);
 }
 
+// Fills one frame from `fd`: false at the end of the input, with `got` bytes of a short last
+// frame; `errorNumber` set on a read failure; a byte on `wake` ends the wait at once.
+bool ReadFrame(int fd, int wake, std::uint8_t* buffer, std::size_t bytes, std::size_t* got, int* errorNumber) {
+    *got = 0;
+    while (*got < bytes) {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {wake, POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            *errorNumber = errno;
+            return false;
+        }
+        if (fds[1].revents) {
+            *got = 0;
+            return false;
+        }
+        const ssize_t n = read(fd, buffer + *got, bytes - *got);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            *errorNumber = errno;
+            return false;
+        }
+        if (n == 0) return false;
+        *got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// One engine and its chain, on the worker's thread.
+class ChainWorker : public FrameWorker {
+public:
+    ChainWorker(const StreamSpec& spec, bool swap)
+        : chain_(Checked(gpu_, spec).Engine(), spec.steps, spec.width, spec.height, spec.fields), swap_(swap) {}
+    void Process(long long, std::uint8_t* in, std::uint8_t* out) override {
+        chain_.Run(in, out);
+        if (swap_) SwapRedBlue(out, static_cast<std::size_t>(chain_.Width()) * static_cast<std::size_t>(chain_.Height()));
+    }
+
+private:
+    static Gpu& Checked(Gpu& gpu, const StreamSpec& spec) {
+        gpu.CheckSize(spec.width, spec.height, spec.fields,
+                      "--size " + std::to_string(spec.width) + "x" + std::to_string(spec.height));
+        return gpu;
+    }
+    Gpu gpu_;
+    Chain chain_;
+    bool swap_;
+};
+
 }  // namespace
 
-long long RunStream(Chain& chain, const std::string& input, const std::string& output) {
+int DefaultJobs() {
+    const unsigned processors = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(processors / 4, 1u, 3u));
+}
+
+long long RunStream(const StreamSpec& spec, const std::string& input, const std::string& output) {
     InputFd in(input);
     OutputFile out(output);
     WidenPipe(in.Fd());
     WidenPipe(out.Fd());
-    Pipeline p;
-    p.frameBytes = static_cast<std::size_t>(chain.Width()) * static_cast<std::size_t>(chain.Height()) * 4;
-    for (int i = 0; i < kSlots; ++i) {
-        p.in[static_cast<std::size_t>(i)].resize(p.frameBytes);
-        p.out[static_cast<std::size_t>(i)].resize(p.frameBytes);
-        p.freeIn.Push(i);
-        p.freeOut.Push(i);
-    }
+    const std::size_t frameBytes = static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height) * 4;
+    Pipe wake;
+    std::size_t shortFrame = 0;
+    int readErrno = 0;
+    int writeErrno = 0;
     Progress progress;
     long long frames = 0;
-    std::thread reader(ReadFrames, std::ref(p), in.Fd());
-    std::thread writer(WriteFrames, std::ref(p), out.Fd());
-    try {
-        int src, dst;
-        while (p.filledIn.Pop(&src) && p.freeOut.Pop(&dst)) {
-            chain.Run(p.in[static_cast<std::size_t>(src)].data(), p.out[static_cast<std::size_t>(dst)].data());
-            p.freeIn.Push(src);
-            p.filledOut.Push(dst);
-            progress.Frame(++frames);
+    FrameJob job;
+    job.jobs = spec.jobs > 0 ? spec.jobs : DefaultJobs();
+    job.inBytes = job.outBytes = frameBytes;
+    // The read-back trades bytes 0 and 2; the stream carries BGRA like its input. Several workers
+    // each trade their own frames back; beside one, the writing thread has the time to spare.
+    const bool workersSwap = job.jobs > 1;
+    job.makeWorker = [&](int) { return std::make_unique<ChainWorker>(spec, workersSwap); };
+    job.read = [&](std::uint8_t* buffer) {
+        std::size_t got = 0;
+        if (ReadFrame(in.Fd(), wake.fds[0], buffer, frameBytes, &got, &readErrno)) return true;
+        if (!readErrno) shortFrame = got;
+        return false;
+    };
+    job.write = [&](std::uint8_t* buffer) {
+        if (!workersSwap) SwapRedBlue(buffer, frameBytes / 4);
+        if (!WriteAll(out.Fd(), buffer, frameBytes)) {
+            writeErrno = errno;
+            throw Error(kExitFailed, (out.IsStdout() ? std::string("standard output") : output) + ": " +
+                                         std::strerror(writeErrno));
         }
-    } catch (...) {
-        p.Cancel();
-        reader.join();
-        writer.join();
-        throw;
-    }
-    p.filledOut.Close();
-    writer.join();
-    if (p.writeErrno) p.Cancel();
-    reader.join();
+        progress.Frame(++frames);
+    };
+    job.cancel = [&] {
+        const char byte = 0;
+        [[maybe_unused]] const ssize_t n = write(wake.fds[1], &byte, 1);
+    };
+    RunFrames(job);
     progress.Done(frames);
-    const std::string outName = out.IsStdout() ? "standard output" : output;
-    if (p.writeErrno) throw Error(kExitFailed, outName + ": " + std::strerror(p.writeErrno));
-    if (p.readErrno) throw Error(kExitFailed, in.Name() + ": " + std::strerror(p.readErrno));
-    if (p.shortFrame) {
-        throw BadInput(in.Name() + ": the last frame is short: " + std::to_string(p.shortFrame) + " of " +
-                       std::to_string(p.frameBytes) + " bytes (frames are " + std::to_string(chain.Width()) +
-                       " x " + std::to_string(chain.Height()) + " x 4 bytes, BGRA)");
+    if (readErrno) throw Error(kExitFailed, in.Name() + ": " + std::strerror(readErrno));
+    if (shortFrame) {
+        throw BadInput(in.Name() + ": the last frame is short: " + std::to_string(shortFrame) + " of " +
+                       std::to_string(frameBytes) + " bytes (frames are " + std::to_string(spec.width) +
+                       " x " + std::to_string(spec.height) + " x 4 bytes, BGRA)");
     }
     out.Commit();
     return frames;

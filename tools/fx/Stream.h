@@ -1,16 +1,33 @@
 // Raw BGRA frames through a chain: width x height x 4 bytes per frame, no header, from a file or
-// standard input ("-") to a file or standard output ("-"). Reading the next frame and writing the
-// previous one run on threads of their own while the GPU renders the current one.
+// standard input ("-") to a file or standard output ("-"). Reading the next frames and writing the
+// finished ones run on threads of their own while engines, each on a thread of its own, render
+// the frames between.
 #pragma once
 
 #include "tools/fx/Chain.h"
 
 #include <string>
+#include <vector>
 
 namespace tessaro::fx {
 
-// Returns the number of frames processed; throws Error on a short last frame (BadInput), a read
-// or write failure or a failed effect. A progress line goes to stderr when it is a terminal.
-long long RunStream(Chain& chain, const std::string& input, const std::string& output);
+// The effects of a stream, for engines of their own.
+struct StreamSpec {
+    std::vector<Step> steps;
+    int width = 0;
+    int height = 0;
+    bool fields = false;
+    int jobs = 0;  // frames in flight, each on an engine of its own; 0: DefaultJobs()
+};
+
+// A quarter of the processors, from 1 to 3: llvmpipe renders on the processors, and beyond
+// that the engines take each other's time.
+int DefaultJobs();
+
+// Returns the number of frames processed, written in input order and byte for byte the same
+// whatever the number of engines; throws Error on a short last frame (BadInput), a read or write
+// failure or a failed effect, after writing the results of the frames before it. A progress
+// line goes to stderr when it is a terminal.
+long long RunStream(const StreamSpec& spec, const std::string& input, const std::string& output);
 
 }  // namespace tessaro::fx

@@ -93,6 +93,7 @@ struct ApplyArgs {
     std::vector<StepSpec> steps;
     std::string input, output, size;
     bool fields = false;
+    int jobs = 0;
 };
 
 int Apply(const ApplyArgs& a) {
@@ -101,10 +102,7 @@ int Apply(const ApplyArgs& a) {
     if (!a.size.empty()) {
         const Size size = ParseSize(a.size);
         if (a.fields && size.height % 2) throw BadInput("--fields needs an even frame height");
-        Gpu gpu;
-        gpu.CheckSize(size.width, size.height, a.fields, "--size " + a.size);
-        Chain chain(gpu.Engine(), std::move(steps), size.width, size.height, a.fields);
-        RunStream(chain, a.input, a.output);
+        RunStream(StreamSpec{std::move(steps), size.width, size.height, a.fields, a.jobs}, a.input, a.output);
         return kExitOk;
     }
     if (a.input == "-" || a.output == "-") throw BadInput("raw frames on standard input or output need --size WxH");
@@ -188,6 +186,10 @@ int Main(int argc, char** argv) {
                              ->type_name("FILE")
                              ->allow_extra_args(false);
     apply->add_flag("--fields", a.fields, "Process the picture as two interlaced fields");
+    apply->add_option("--jobs", a.jobs,
+                      "Raw streams: frames in flight at once, each on an engine of its own (default: " +
+                          std::to_string(DefaultJobs()) + " here)")
+        ->check(CLI::Range(1, 64));
     apply->add_option("--size", a.size, "Read and write raw BGRA frames of this size")->type_name("WxH");
     apply->footer(
         "Examples:\n"
