@@ -11,11 +11,29 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+// Allocations of the whole process while `gCounting` is set.
+std::atomic<bool> gCounting{false};
+std::atomic<int> gAllocations{0};
+
+// GCC pairs the replaced operators with malloc and free as with its own and warns.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    if (gCounting) ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace tessaro::fx {
 namespace {
@@ -119,6 +137,30 @@ TEST(FramePool, AFailureStopsAfterTheFramesBeforeIt) {
             EXPECT_EQ(1, r.cancels) << c.what << ", " << jobs << " workers";
         }
     }
+}
+
+// Once frames flow, handing them out and back allocates nothing.
+TEST(FramePool, SteadyFramesAllocateNothing) {
+    int next = 0, written = 0, counted = 0;
+    FrameJob job;
+    job.jobs = 3;
+    job.inBytes = job.outBytes = kBytes;
+    job.makeWorker = [](int) -> std::unique_ptr<FrameWorker> { return std::make_unique<SlowWorker>(-1); };
+    job.read = [&](std::uint8_t* in) {
+        std::memset(in, 0, kBytes);
+        return next++ < 300;
+    };
+    job.write = [&](std::uint8_t*) {
+        ++written;
+        if (written == 20) gCounting = true;
+        if (gCounting) ++counted;
+        if (written == 280) gCounting = false;
+    };
+    gAllocations = 0;
+    EXPECT_EQ(300, RunFrames(job));
+    gCounting = false;
+    EXPECT_EQ(261, counted);
+    EXPECT_EQ(0, gAllocations.load());
 }
 
 // A read that waits for input which never comes (a quiet pipe) returns once cancelled, so a

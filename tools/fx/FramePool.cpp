@@ -1,7 +1,6 @@
 #include "tools/fx/FramePool.h"
 
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <limits>
 #include <mutex>
@@ -13,6 +12,24 @@ namespace {
 
 constexpr long long kNone = std::numeric_limits<long long>::max();
 
+// Slot numbers first in first out, in room for every slot: pushing and popping never allocate.
+class SlotRing {
+public:
+    explicit SlotRing(std::size_t capacity) : ring_(capacity) {}
+    bool empty() const { return count_ == 0; }
+    std::size_t front() const { return ring_[head_]; }
+    void pop_front() {
+        head_ = (head_ + 1) % ring_.size();
+        --count_;
+    }
+    void push_back(std::size_t slot) { ring_[(head_ + count_++) % ring_.size()] = slot; }
+
+private:
+    std::vector<std::size_t> ring_;
+    std::size_t head_ = 0;
+    std::size_t count_ = 0;
+};
+
 struct Slot {
     std::vector<std::uint8_t> in, out;
     long long index = -1;  // the frame it holds, -1 when free
@@ -21,10 +38,8 @@ struct Slot {
 
 class Pool {
 public:
-    explicit Pool(const FrameJob& job) : job_(job) {
-        // One frame being read, one being written, one per worker and one spare for a worker
-        // that finishes before the frame ahead of it.
-        slots_.resize(static_cast<std::size_t>(job.jobs) + 3);
+    explicit Pool(const FrameJob& job)
+        : job_(job), slots_(Slots(job)), free_(slots_.size()), todo_(slots_.size()) {
         for (std::size_t i = 0; i < slots_.size(); ++i) {
             slots_[i].in.resize(job.inBytes);
             slots_[i].out.resize(job.outBytes);
@@ -48,6 +63,10 @@ public:
     }
 
 private:
+    // One frame being read, one being written, one per worker and one spare for a worker that
+    // finishes before the frame ahead of it.
+    static std::size_t Slots(const FrameJob& job) { return static_cast<std::size_t>(job.jobs) + 3; }
+
     // Frames from `index` on are not written; the first failure in input order is the one kept.
     void Fail(long long index, std::exception_ptr error) {
         bool first = false;
@@ -177,7 +196,7 @@ private:
     std::vector<Slot> slots_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<std::size_t> free_, todo_;  // slots, in order
+    SlotRing free_, todo_;
     long long readEnd_ = kNone;  // frames read, once the input has ended
     long long written_ = 0;
     long long failAt_ = kNone;

@@ -86,6 +86,7 @@ int Info() {
         std::printf("GL:              no context to ask\n");
     }
     std::printf("effects:         %zu (tessaro-fx list)\n", Effects().size());
+    std::printf("stream engines:  %d by default (apply --jobs)\n", DefaultJobs());
     return init == 0 ? kExitOk : kExitFailed;
 }
 
