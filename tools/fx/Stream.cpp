@@ -151,7 +151,7 @@ private:
 
 int DefaultJobs() {
     const unsigned processors = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(processors / 4, 1u, 3u));
+    return static_cast<int>(std::clamp((processors + 3) / 4, 1u, 4u));
 }
 
 long long RunStream(const StreamSpec& spec, const std::string& input, const std::string& output) {

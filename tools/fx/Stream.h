@@ -20,8 +20,9 @@ struct StreamSpec {
     int jobs = 0;  // frames in flight, each on an engine of its own; 0: DefaultJobs()
 };
 
-// A quarter of the processors, from 1 to 3: llvmpipe renders on the processors, and beyond
-// that the engines take each other's time.
+// A quarter of the processors, rounded up, from 1 to 4: llvmpipe renders each frame on every
+// processor, and beyond that the engines only take each other's time (and fewer rasteriser
+// threads per engine make each frame slower than they make the engines faster).
 int DefaultJobs();
 
 // Returns the number of frames processed, written in input order and byte for byte the same
