@@ -191,17 +191,21 @@ TEST(FramePool, AFailureWakesAReadThatWaits) {
 }
 
 // Each worker has an engine of its own on its own thread: the stream of frames through a chain
-// of two effects comes out byte for byte as through one engine.
+// of two effects, one of them ramped over the frames, comes out byte for byte as through one.
 TEST(FramePool, EnginesOnSeveralThreadsGiveTheBytesOfOne) {
     constexpr int kW = 64, kH = 36, kFrames = 12;
     const std::size_t bytes = std::size_t{kW} * kH * 4;
-    std::vector<Step> steps;
-    steps.push_back(MakeStep(StepSpec{"brightcontr", {"dblContrast=0.3", "dblBrightness=0.05"}, {}}));
-    steps.push_back(MakeStep(StepSpec{"swapxy", {}, {}}));
+    Program program;
+    program.steps.push_back(MakeStep(StepSpec{"brightcontr", {"dblContrast=0.3"}, {"dblBrightness=0:0.2"}, {}}, true));
+    program.steps.push_back(MakeStep(StepSpec{"swapxy", {}, {}, {}}, true));
+    program.width = kW;
+    program.height = kH;
+    program.frameSeconds = 0.04;
+    program.rampFrames = kFrames;
     class ChainWorker : public FrameWorker {
     public:
-        ChainWorker(const std::vector<Step>& steps) : chain(gpu.Engine(), steps, kW, kH, false) {}
-        void Process(long long, std::uint8_t* in, std::uint8_t* out) override { chain.Run(in, out); }
+        explicit ChainWorker(const Program& p) : chain(gpu.Engine(), p) {}
+        void Process(long long index, std::uint8_t* in, std::uint8_t* out) override { chain.Run(index, in, out); }
         Gpu gpu;
         Chain chain;
     };
@@ -211,7 +215,7 @@ TEST(FramePool, EnginesOnSeveralThreadsGiveTheBytesOfOne) {
         FrameJob job;
         job.jobs = jobs;
         job.inBytes = job.outBytes = bytes;
-        job.makeWorker = [&](int) { return std::make_unique<ChainWorker>(steps); };
+        job.makeWorker = [&](int) { return std::make_unique<ChainWorker>(program); };
         job.read = [&](std::uint8_t* in) {
             if (next == kFrames) return false;
             const test::Pixels p = test::Random(kW, kH, 50 + static_cast<unsigned>(next++));

@@ -15,7 +15,7 @@ namespace tessaro::fx {
 class FrameWorker {
 public:
     virtual ~FrameWorker() = default;
-    // Turns frame `index` into its result; throws to stop the run.
+    // Turns frame `index` into its result, leaving `in` as it is; throws to stop the run.
     virtual void Process(long long index, std::uint8_t* in, std::uint8_t* out) = 0;
 };
 
@@ -25,7 +25,9 @@ struct FrameJob {
     std::size_t outBytes = 0;
     // Called on each worker's thread before its first frame, and the worker is destroyed there.
     std::function<std::unique_ptr<FrameWorker>(int worker)> makeWorker;
-    // Fills the next frame of the input; false at its end. Called in order on one thread.
+    // Fills the next frame of the input; false at its end. Called in order on one thread, the
+    // only one that writes the inputs: the input it filled last is still intact while it fills
+    // the next (which may be the same buffer again).
     std::function<bool(std::uint8_t* in)> read;
     // Takes the next result, in input order, on the calling thread.
     std::function<void(std::uint8_t* out)> write;

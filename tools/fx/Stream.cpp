@@ -19,32 +19,33 @@
 namespace tessaro::fx {
 namespace {
 
+// The progress line, on a terminal only, and the summary at the end of the stream, always
+// unless quiet.
 class Progress {
 public:
-    Progress() : enabled_(isatty(STDERR_FILENO) == 1), start_(Clock::now()), last_(start_) {}
+    explicit Progress(bool quiet)
+        : live_(!quiet && isatty(STDERR_FILENO) == 1), quiet_(quiet), start_(Clock::now()), last_(start_) {}
     void Frame(long long frames) {
-        if (!enabled_) return;
+        if (!live_) return;
         const auto now = Clock::now();
         if (now - last_ < std::chrono::milliseconds(500)) return;
         last_ = now;
-        Print(frames, now);
-    }
-    void Done(long long frames) {
-        if (!enabled_) return;
-        Print(frames, Clock::now());
-        std::fputc('\n', stderr);
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-    void Print(long long frames, Clock::time_point now) {
         const double seconds = std::chrono::duration<double>(now - start_).count();
         std::fprintf(stderr, "\rtessaro-fx: %lld frames, %.1f frames per second ", frames,
                      seconds > 0 ? static_cast<double>(frames) / seconds : 0.0);
         std::fflush(stderr);
     }
+    void Done(long long frames) {
+        if (quiet_) return;
+        const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+        std::fprintf(stderr, "%stessaro-fx: %lld frames in %.2f s, %.1f frames per second\n", live_ ? "\r" : "",
+                     frames, seconds, seconds > 0 ? static_cast<double>(frames) / seconds : 0.0);
+    }
 
-    bool enabled_;
+private:
+    using Clock = std::chrono::steady_clock;
+    bool live_;
+    bool quiet_;
     Clock::time_point start_;
     Clock::time_point last_;
 };
@@ -88,6 +89,105 @@ struct Pipe {
     int fds[2] = {-1, -1};
 };
 
+// What the reading thread found, read by the others after the run.
+struct ReadState {
+    std::size_t frameBytes = 0;
+    std::vector<int> extraFds;
+    std::vector<const std::string*> extraNames;
+    std::vector<bool> ended;  // extra streams that ended and hold their last frame
+    const std::uint8_t* previous = nullptr;  // the input slot read last
+    Pipe wake;  // written to stop a reader waiting for input
+    std::size_t shortFrame = 0;  // bytes of an incomplete last frame
+    const std::string* shortName = nullptr;  // the stream it came from
+    const std::string* emptyExtra = nullptr;  // an extra stream without a single frame
+    int readErrno = 0;
+    const std::string* readName = nullptr;
+};
+
+enum class Got { Frame, End, Stop };
+
+// Reads one whole frame from `fd` into `buffer`: End at the end of the stream (and a short frame,
+// or an error, noted in `p`), Stop when cancelled.
+Got ReadFrame(ReadState& p, int fd, const std::string& name, std::uint8_t* buffer) {
+    std::size_t got = 0;
+    while (got < p.frameBytes) {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {p.wake.fds[0], POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            p.readErrno = errno;
+            p.readName = &name;
+            return Got::End;
+        }
+        if (fds[1].revents) return Got::Stop;
+        const ssize_t n = read(fd, buffer + got, p.frameBytes - got);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            p.readErrno = errno;
+            p.readName = &name;
+            return Got::End;
+        }
+        if (n == 0) {
+            if (got > 0) {
+                p.shortFrame = got;
+                p.shortName = &name;
+            }
+            return Got::End;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return Got::Frame;
+}
+
+// One input slot: the main frame and, after it, one frame of each extra stream. False at the end
+// of the input or when cancelled.
+bool ReadSlot(ReadState& p, int fd, const std::string& name, std::uint8_t* buffer) {
+    Got got = ReadFrame(p, fd, name, buffer);
+    for (std::size_t k = 0; k < p.extraFds.size() && got == Got::Frame; ++k) {
+        std::uint8_t* frame = buffer + (k + 1) * p.frameBytes;
+        if (!p.ended[k]) {
+            const Got extra = ReadFrame(p, p.extraFds[k], *p.extraNames[k], frame);
+            if (extra == Got::Stop) return false;
+            p.ended[k] = extra == Got::End;
+            if (p.ended[k] && (p.readErrno || p.shortFrame)) got = Got::End;
+            if (p.ended[k] && !p.previous) {
+                p.emptyExtra = p.extraNames[k];
+                got = Got::End;
+            }
+        }
+        // A shorter extra stream holds its last frame, which is still in the slot read before:
+        // only the reading thread writes input slots (and it may be this very slot again).
+        if (p.ended[k] && got == Got::Frame) {
+            std::memmove(frame, p.previous + (k + 1) * p.frameBytes, p.frameBytes);
+        }
+    }
+    if (got != Got::Frame) return false;
+    p.previous = buffer;
+    return true;
+}
+
+// One engine and its chain, on the worker's thread. Beside several workers each trades bytes 0
+// and 2 of its own results back (the read-back trades them; the stream carries BGRA like its
+// input); beside one the writing thread has the time to spare and does it.
+class ChainWorker : public FrameWorker {
+public:
+    ChainWorker(const Program& program, bool swap)
+        : chain_(Checked(gpu_, program).Engine(), program), swap_(swap) {}
+    void Process(long long index, std::uint8_t* in, std::uint8_t* out) override {
+        chain_.Run(index, in, out);
+        if (swap_) SwapRedBlue(out, static_cast<std::size_t>(chain_.Width()) * static_cast<std::size_t>(chain_.Height()));
+    }
+
+private:
+    static Gpu& Checked(Gpu& gpu, const Program& program) {
+        gpu.CheckSize(program.width, program.height, program.fields,
+                      "--size " + std::to_string(program.width) + "x" + std::to_string(program.height));
+        return gpu;
+    }
+    Gpu gpu_;
+    Chain chain_;
+    bool swap_;
+};
+
 // Pipes of 64 KiB cost a switch between processes every 64 KiB of a frame; ask for the largest
 // an unprivileged process may set. Not a pipe, or not allowed: nothing changes.
 void WidenPipe(int fd) {
@@ -99,54 +199,6 @@ void WidenPipe(int fd) {
     fcntl(fd, F_SETPIPE_SZ, max);
 }
 
-// Fills one frame from `fd`: false at the end of the input, with `got` bytes of a short last
-// frame; `errorNumber` set on a read failure; a byte on `wake` ends the wait at once.
-bool ReadFrame(int fd, int wake, std::uint8_t* buffer, std::size_t bytes, std::size_t* got, int* errorNumber) {
-    *got = 0;
-    while (*got < bytes) {
-        pollfd fds[2] = {{fd, POLLIN, 0}, {wake, POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            *errorNumber = errno;
-            return false;
-        }
-        if (fds[1].revents) {
-            *got = 0;
-            return false;
-        }
-        const ssize_t n = read(fd, buffer + *got, bytes - *got);
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN) continue;
-            *errorNumber = errno;
-            return false;
-        }
-        if (n == 0) return false;
-        *got += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// One engine and its chain, on the worker's thread.
-class ChainWorker : public FrameWorker {
-public:
-    ChainWorker(const StreamSpec& spec, bool swap)
-        : chain_(Checked(gpu_, spec).Engine(), spec.steps, spec.width, spec.height, spec.fields), swap_(swap) {}
-    void Process(long long, std::uint8_t* in, std::uint8_t* out) override {
-        chain_.Run(in, out);
-        if (swap_) SwapRedBlue(out, static_cast<std::size_t>(chain_.Width()) * static_cast<std::size_t>(chain_.Height()));
-    }
-
-private:
-    static Gpu& Checked(Gpu& gpu, const StreamSpec& spec) {
-        gpu.CheckSize(spec.width, spec.height, spec.fields,
-                      "--size " + std::to_string(spec.width) + "x" + std::to_string(spec.height));
-        return gpu;
-    }
-    Gpu gpu_;
-    Chain chain_;
-    bool swap_;
-};
-
 }  // namespace
 
 int DefaultJobs() {
@@ -154,53 +206,59 @@ int DefaultJobs() {
     return static_cast<int>(std::clamp((processors + 3) / 4, 1u, 4u));
 }
 
-long long RunStream(const StreamSpec& spec, const std::string& input, const std::string& output) {
+long long RunStream(const Program& program, int jobs, const std::string& input, const std::string& output,
+                    bool quiet) {
     InputFd in(input);
+    const std::vector<std::string> extraPaths = program.ExtraStreams();
+    std::vector<std::unique_ptr<InputFd>> extras;
+    for (const std::string& path : extraPaths) extras.push_back(std::make_unique<InputFd>(path));
     OutputFile out(output);
     WidenPipe(in.Fd());
     WidenPipe(out.Fd());
-    const std::size_t frameBytes = static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height) * 4;
-    Pipe wake;
-    std::size_t shortFrame = 0;
-    int readErrno = 0;
-    int writeErrno = 0;
-    Progress progress;
+    ReadState p;
+    p.frameBytes = static_cast<std::size_t>(program.width) * static_cast<std::size_t>(program.height) * 4;
+    for (const auto& e : extras) {
+        WidenPipe(e->Fd());
+        p.extraFds.push_back(e->Fd());
+        p.extraNames.push_back(&e->Name());
+    }
+    p.ended.assign(extras.size(), false);
+    Progress progress(quiet);
     long long frames = 0;
+    int writeErrno = 0;
     FrameJob job;
-    job.jobs = spec.jobs > 0 ? spec.jobs : DefaultJobs();
-    job.inBytes = job.outBytes = frameBytes;
-    // The read-back trades bytes 0 and 2; the stream carries BGRA like its input. Several workers
-    // each trade their own frames back; beside one, the writing thread has the time to spare.
+    job.jobs = jobs > 0 ? jobs : DefaultJobs();
+    job.inBytes = p.frameBytes * (1 + extras.size());
+    job.outBytes = p.frameBytes;
     const bool workersSwap = job.jobs > 1;
-    job.makeWorker = [&](int) { return std::make_unique<ChainWorker>(spec, workersSwap); };
-    job.read = [&](std::uint8_t* buffer) {
-        std::size_t got = 0;
-        if (ReadFrame(in.Fd(), wake.fds[0], buffer, frameBytes, &got, &readErrno)) return true;
-        if (!readErrno) shortFrame = got;
-        return false;
-    };
+    job.makeWorker = [&](int) { return std::make_unique<ChainWorker>(program, workersSwap); };
+    job.read = [&](std::uint8_t* buffer) { return ReadSlot(p, in.Fd(), in.Name(), buffer); };
     job.write = [&](std::uint8_t* buffer) {
-        if (!workersSwap) SwapRedBlue(buffer, frameBytes / 4);
-        if (!WriteAll(out.Fd(), buffer, frameBytes)) {
+        if (!workersSwap) SwapRedBlue(buffer, p.frameBytes / 4);
+        if (!WriteAll(out.Fd(), buffer, p.frameBytes)) {
             writeErrno = errno;
-            throw Error(kExitFailed, (out.IsStdout() ? std::string("standard output") : output) + ": " +
-                                         std::strerror(writeErrno));
+            if (writeErrno == EPIPE) {
+                throw BadInput(out.Name() + ": the reader went away (" + std::strerror(EPIPE) + ")");
+            }
+            throw Error(kExitFailed, out.Name() + ": " + std::strerror(writeErrno));
         }
         progress.Frame(++frames);
     };
     job.cancel = [&] {
         const char byte = 0;
-        [[maybe_unused]] const ssize_t n = write(wake.fds[1], &byte, 1);
+        [[maybe_unused]] const ssize_t n = write(p.wake.fds[1], &byte, 1);
     };
     RunFrames(job);
-    progress.Done(frames);
-    if (readErrno) throw Error(kExitFailed, in.Name() + ": " + std::strerror(readErrno));
-    if (shortFrame) {
-        throw BadInput(in.Name() + ": the last frame is short: " + std::to_string(shortFrame) + " of " +
-                       std::to_string(frameBytes) + " bytes (frames are " + std::to_string(spec.width) +
-                       " x " + std::to_string(spec.height) + " x 4 bytes, BGRA)");
+    if (p.readErrno) throw Error(kExitFailed, *p.readName + ": " + std::strerror(p.readErrno));
+    if (p.shortFrame) {
+        throw BadInput(*p.shortName + ": the last frame is short: " + std::to_string(p.shortFrame) + " of " +
+                       std::to_string(p.frameBytes) + " bytes (frames are " + std::to_string(program.width) +
+                       " x " + std::to_string(program.height) + " x 4 bytes, BGRA)");
     }
+    if (p.emptyExtra) throw BadInput(*p.emptyExtra + ": no frames");
+    if (frames == 0) throw BadInput(in.Name() + ": no frames");
     out.Commit();
+    progress.Done(frames);
     return frames;
 }
 
