@@ -192,7 +192,7 @@ void Stream(benchmark::State& state, const Effect* e, Size s) {
         return;
     }
     // The gallery settings, as the other rows use them.
-    std::vector<std::string> args{TESSARO_FX_PATH, "apply", e->name, "--size", s.Name()};
+    std::vector<std::string> args{TESSARO_FX_PATH, "apply", e->name, "--quiet", "--size", s.Name()};
     for (const fx::Setting& g : e->gallery) {
         std::ostringstream value;
         // Every digit: a packed colour such as 4210752 must reach the tool as a whole number.
@@ -288,7 +288,7 @@ void Batch(benchmark::State& state, const Effect* e, Size s, int jobs) {
         state.SkipWithError("no room for the frames");
         return;
     }
-    std::vector<std::string> args{TESSARO_FX_PATH, "apply", e->name, "--size", s.Name()};
+    std::vector<std::string> args{TESSARO_FX_PATH, "apply", e->name, "--quiet", "--size", s.Name()};
     if (jobs > 0) args.insert(args.end(), {"--jobs", std::to_string(jobs)});
     args.insert(args.end(), {input.path, "-"});
     std::vector<char*> argv;

@@ -69,9 +69,9 @@ for pair in "${pairs[@]}"; do
   ours=() one=() theirs=()
   for ((run = 0; run < runs; ++run)); do
     # shellcheck disable=SC2086  # the settings are separate words
-    t0=$(seconds); "$fx" apply $effect --size "$size" "$raw" - >/dev/null; t1=$(seconds)
+    t0=$(seconds); "$fx" apply $effect --quiet --size "$size" "$raw" - >/dev/null; t1=$(seconds)
     # shellcheck disable=SC2086
-    "$fx" apply $effect --jobs 1 --size "$size" "$raw" - >/dev/null; t2=$(seconds)
+    "$fx" apply $effect --quiet --jobs 1 --size "$size" "$raw" - >/dev/null; t2=$(seconds)
     ffmpeg -v error -nostdin "${inputs[@]}" "${filter[@]}" -pix_fmt bgra -f rawvideo -y /dev/null
     t3=$(seconds)
     ours+=("$(fps "$t0" "$t1")"); one+=("$(fps "$t1" "$t2")"); theirs+=("$(fps "$t2" "$t3")")
