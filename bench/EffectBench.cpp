@@ -2,7 +2,8 @@
 // trip (upload, render, read-back), the GPU-resident form (sources published by other effects,
 // result published), the raw-memory twin where there is one, and the tool's raw stream; for a
 // few representative effects the same at four sizes. A bare-GL floor runs at the same sizes in
-// the same process, and a table at the end gives every time as a ratio to it.
+// the same process, and a table at the end gives every time as a ratio to it. Whole clips through
+// the tool (frames in flight on several engines, and on one) for the effects measured at every size.
 #include "bench/Floor.h"
 #include "tools/fx/Chain.h"
 #include "tools/fx/EffectTable.h"
@@ -12,8 +13,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <iomanip>
 #include <map>
@@ -155,6 +158,29 @@ void FloorRender(benchmark::State& state, Size s) {
     Rate(state);
 }
 
+// One transfer alone at 1920 x 1080, in each way it can be done: what the library's choices rest on.
+void TransferRead(benchmark::State& state, Transfer t) {
+    Floor floor(kFullHd.width, kFullHd.height, t);
+    floor.Upload();
+    floor.Render(true);
+    floor.ReadBack();
+    for (auto _ : state) floor.ReadBack();
+    Rate(state);
+}
+
+void TransferUpload(benchmark::State& state, Transfer t) {
+    Floor floor(kFullHd.width, kFullHd.height, t);
+    floor.Upload();
+    glFinish();
+    for (auto _ : state) {
+        floor.Upload();
+        glFinish();
+    }
+    Rate(state);
+}
+
+std::string OrderName(GLenum order) { return order == GL_BGRA ? "bgra" : "rgba"; }
+
 // The tool in stream mode as a child process: frames written to its standard input by one
 // thread, its results read from its standard output here, one frame per iteration.
 void Stream(benchmark::State& state, const Effect* e, Size s) {
@@ -166,7 +192,7 @@ void Stream(benchmark::State& state, const Effect* e, Size s) {
         return;
     }
     // The gallery settings, as the other rows use them.
-    std::vector<std::string> args{TESSARO_FX_PATH, "apply", e->name, "--size", s.Name()};
+    std::vector<std::string> args{TESSARO_FX_PATH, "apply", e->name, "--quiet", "--size", s.Name()};
     for (const fx::Setting& g : e->gallery) {
         std::ostringstream value;
         // Every digit: a packed colour such as 4210752 must reach the tool as a whole number.
@@ -222,6 +248,82 @@ void Stream(benchmark::State& state, const Effect* e, Size s) {
     Rate(state);
 }
 
+// The frames of a batch row: as many as 200 frames of 1920 x 1080 hold, the same random frame
+// repeated, in a file made once per size and removed at exit.
+struct BatchInput {
+    std::string path;
+    int frames = 0;
+};
+
+const BatchInput& BatchFile(Size s) {
+    static std::map<std::string, BatchInput> files;
+    BatchInput& b = files[s.Name()];
+    if (!b.path.empty()) return b;
+    const std::size_t bytes = static_cast<std::size_t>(s.width) * s.height * 4;
+    b.frames = static_cast<int>(std::max<std::size_t>(20, std::size_t{200} * kFullHd.width * kFullHd.height * 4 / bytes));
+    b.frames = std::min(b.frames, 200);
+    char pattern[] = "/tmp/tessaro-bench-XXXXXX";
+    const int fd = mkstemp(pattern);
+    if (fd < 0) return b;
+    const Picture frame(s, 7);
+    for (int i = 0; i < b.frames; ++i) {
+        if (!fx::WriteAll(fd, frame.pixels.data(), bytes)) break;
+    }
+    close(fd);
+    b.path = pattern;
+    static const struct Cleanup {
+        ~Cleanup() {
+            for (const auto& [size, input] : files) unlink(input.path.c_str());
+        }
+    } cleanup;
+    return b;
+}
+
+// The tool on a whole file of frames to /dev/null, as a host that pipes a clip through it sees it
+// (start-up included); each iteration is one run, its time given per frame. `jobs` 0 leaves the
+// tool its default.
+void Batch(benchmark::State& state, const Effect* e, Size s, int jobs) {
+    const BatchInput& input = BatchFile(s);
+    if (input.path.empty()) {
+        state.SkipWithError("no room for the frames");
+        return;
+    }
+    std::vector<std::string> args{TESSARO_FX_PATH, "apply", e->name, "--quiet", "--size", s.Name()};
+    if (jobs > 0) args.insert(args.end(), {"--jobs", std::to_string(jobs)});
+    args.insert(args.end(), {input.path, "-"});
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    auto run = [&] {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    if (!run()) {
+        state.SkipWithError("the tool failed");
+        return;
+    }
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!run()) {
+            state.SkipWithError("the tool failed");
+            break;
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count() / input.frames);
+        seconds += took.count();
+    }
+    if (seconds > 0) state.counters["fps"] = static_cast<double>(state.iterations()) * input.frames / seconds;
+}
+
 // Prints each benchmark as it runs, then every time as a ratio to the floor of the same size:
 // round trips, raw-memory calls and streams against the floor's round trip, GPU-resident calls
 // against its render-only pass; and each stream against the library's own round trip.
@@ -241,7 +343,7 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-36s %10s %8s %14s %8s\n", "per frame", "ms", "fps", "against", "ratio");
+        std::printf("\n%-40s %10s %8s %14s %8s\n", "per frame", "ms", "fps", "against", "ratio");
         for (const std::string& name : gRows) {
             if (!totals_.count(name)) continue;
             const std::string kind = name.substr(0, name.find('/'));
@@ -249,17 +351,20 @@ public:
             const std::string effect = name.substr(kind.size() + 1, name.size() - kind.size() - size.size() - 2);
             std::vector<std::string> bases;
             if (kind == "resident") bases.push_back("floor/render/" + size);
-            if (kind == "roundtrip" || kind == "img" || kind == "stream") bases.push_back("floor/roundtrip/" + size);
-            if (kind == "stream") bases.push_back("roundtrip/" + effect + "/" + size);
+            const bool streams = kind == "stream" || kind == "batch" || kind == "batch1";
+            if (kind == "roundtrip" || kind == "img" || streams) bases.push_back("floor/roundtrip/" + size);
+            if (streams) bases.push_back("roundtrip/" + effect + "/" + size);
+            if (kind == "batch") bases.push_back("batch1/" + effect + "/" + size);
             const double ms = Ms(name);
-            std::printf("%-36s %10.2f %8.1f", name.c_str(), ms, 1000.0 / ms);
+            std::printf("%-40s %10.2f %8.1f", name.c_str(), ms, 1000.0 / ms);
             if (bases.empty()) std::printf("\n");
             for (std::size_t i = 0; i < bases.size(); ++i) {
                 const auto base = totals_.find(bases[i]);
                 const char* against = bases[i].starts_with("floor/render") ? "floor render"
                                       : bases[i].starts_with("floor/")       ? "floor trip"
+                                      : bases[i].starts_with("batch1/")      ? "one engine"
                                                                              : "library trip";
-                if (i > 0) std::printf("%-56s", "");
+                if (i > 0) std::printf("%-60s", "");
                 if (base == totals_.end()) {
                     std::printf(" %14s %8s\n", against, "-");
                 } else {
@@ -281,15 +386,33 @@ private:
     std::map<std::string, Total> totals_;
 };
 
-void Register(const std::string& name, auto fn) {
+// `manual`: the row gives each iteration's time itself, and one iteration is enough.
+void Register(const std::string& name, auto fn, bool manual = false) {
     gRows.push_back(name);
-    benchmark::RegisterBenchmark(name.c_str(), fn)->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(benchmark::kMillisecond);
+    if (manual) {
+        b->UseManualTime()->Iterations(1);
+    } else {
+        b->UseRealTime();
+    }
 }
 
 void RegisterAll() {
     for (Size s : kSizes) {
         Register("floor/roundtrip/" + s.Name(), [s](benchmark::State& st) { FloorRoundTrip(st, s); });
         Register("floor/render/" + s.Name(), [s](benchmark::State& st) { FloorRender(st, s); });
+    }
+    for (const Transfer t : {Transfer{GL_RGBA, GL_RGBA, GL_BGRA, true}, Transfer{GL_RGBA, GL_RGBA, GL_BGRA, false},
+                             Transfer{GL_RGBA, GL_BGRA, GL_BGRA, true}, Transfer{GL_RGBA, GL_BGRA, GL_BGRA, false},
+                             Transfer{GL_RGBA, GL_RGBA, GL_RGBA, true}, Transfer{GL_RGBA, GL_RGBA, GL_RGBA, false},
+                             Transfer{GL_RGBA, GL_BGRA, GL_RGBA, false}}) {
+        Register("transfer/read-" + OrderName(t.read) + "-of-" + OrderName(t.targetOrder) + "-" +
+                     (t.pack ? "pbo" : "direct") + "/" + kFullHd.Name(),
+                 [t](benchmark::State& st) { TransferRead(st, t); });
+    }
+    for (const GLenum order : {GL_RGBA, GL_BGRA}) {
+        Register("transfer/upload-" + OrderName(order) + "/" + kFullHd.Name(),
+                 [order](benchmark::State& st) { TransferUpload(st, Transfer{order}); });
     }
     for (const Effect* e : fx::Effects()) {
         const bool scaled = std::find_if(std::begin(kScaled), std::end(kScaled), [&](const char* n) {
@@ -303,6 +426,11 @@ void RegisterAll() {
             if (e->img) Register("img/" + at, [e, s](benchmark::State& st) { RawMemory(st, e, s); });
             if (e->sources == 1 && s.width == kFullHd.width) {
                 Register("stream/" + at, [e, s](benchmark::State& st) { Stream(st, e, s); });
+            }
+            // A whole clip through the tool, with its default frames in flight and with one.
+            if (e->sources == 1 && scaled) {
+                Register("batch/" + at, [e, s](benchmark::State& st) { Batch(st, e, s, 0); }, true);
+                Register("batch1/" + at, [e, s](benchmark::State& st) { Batch(st, e, s, 1); }, true);
             }
         }
     }

@@ -20,11 +20,11 @@ GLuint Shader(GLenum type, const char* text) {
     return s;
 }
 
-GLuint NewTexture(int width, int height) {
+GLuint NewTexture(int width, int height, GLenum order) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, order, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -33,13 +33,14 @@ GLuint NewTexture(int width, int height) {
 
 }  // namespace
 
-Floor::Floor(int width, int height)
+Floor::Floor(int width, int height, Transfer transfer)
     : width_(width),
       height_(height),
+      transfer_(transfer),
       source_(static_cast<std::size_t>(width) * height * 4, 0x80),
       result_(source_.size()) {
-    texture_ = NewTexture(width, height);
-    target_ = NewTexture(width, height);
+    texture_ = NewTexture(width, height, GL_RGBA);
+    target_ = NewTexture(width, height, transfer.targetOrder);
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_, 0);
@@ -71,7 +72,7 @@ Floor::~Floor() {
 void Floor::Upload() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, source_.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, transfer_.upload, GL_UNSIGNED_BYTE, source_.data());
 }
 
 void Floor::Render(bool finish) {
@@ -96,8 +97,15 @@ void Floor::Render(bool finish) {
 }
 
 void Floor::ReadBack() {
+    if (!transfer_.pack) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glReadPixels(0, 0, width_, height_, transfer_.read, GL_UNSIGNED_BYTE, result_.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, pack_);
-    glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glReadPixels(0, 0, width_, height_, transfer_.read, GL_UNSIGNED_BYTE, nullptr);
     if (const void* mapped = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY)) {
         std::memcpy(result_.data(), mapped, result_.size());
         glUnmapBuffer(GL_PIXEL_PACK_BUFFER);

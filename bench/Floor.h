@@ -10,9 +10,20 @@
 
 namespace tessaro::bench {
 
+// How the pixels travel. The floor uses the library's formats as they stood: GL_RGBA data in and
+// out of the textures, a GL_BGRA read through the pack buffer. The other settings measure the
+// alternatives (the order of the data a target is made from, a read straight into host memory).
+struct Transfer {
+    GLenum upload = GL_RGBA;       // order of the uploaded bytes; the texture is made from GL_RGBA
+    GLenum targetOrder = GL_RGBA;  // order of the data the target's texture is made from
+    GLenum read = GL_BGRA;
+    bool pack = true;              // through a pixel-pack buffer, mapped and copied out
+};
+
 class Floor {
 public:
-    Floor(int width, int height);  // in the GL context current on this thread
+    // In the GL context current on this thread.
+    Floor(int width, int height, Transfer transfer = {});
     ~Floor();
     Floor(const Floor&) = delete;
     Floor& operator=(const Floor&) = delete;
@@ -25,6 +36,7 @@ public:
 private:
     int width_;
     int height_;
+    Transfer transfer_;
     std::vector<std::uint8_t> source_;
     std::vector<std::uint8_t> result_;
     GLuint texture_ = 0;

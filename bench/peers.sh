@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # tessaro-fx beside the closest filters of Debian's ffmpeg: the same raw 1920x1080 BGRA frames
 # (made here with ffmpeg's test source) through each, BGRA out, timed end to end including start-up.
-#   bench/peers.sh                 50 frames per run
-#   FRAMES=200 bench/peers.sh      more frames, less weight on start-up
+# tessaro-fx runs twice: with its default frames in flight on several engines, and on one engine.
+#   bench/peers.sh                 200 frames per run
+#   FRAMES=50 bench/peers.sh       fewer frames, more weight on start-up
+#   RUNS=3 bench/peers.sh          each row three times, the three programs in turn; medians
 # Needs a release build (scripts/bench.sh or scripts/demo.sh make one) and ffmpeg.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 fx=${FX:-build/release/tools/tessaro-fx}
-frames=${FRAMES:-50}
+frames=${FRAMES:-200}
+runs=${RUNS:-1}
 size=1920x1080
 command -v ffmpeg >/dev/null || { echo "peers.sh needs ffmpeg (apt-get install ffmpeg)" >&2; exit 2; }
 [ -x "$fx" ] || { echo "peers.sh needs $fx: build the release first (scripts/bench.sh)" >&2; exit 2; }
@@ -43,10 +46,11 @@ pairs=(
 available=$("$fx" list | sed -n 's/^\([a-z0-9_-]*\): .*/\1/p')
 seconds() { date +%s.%N; }
 fps() { awk -v n="$frames" -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", n / (b - a) }'; }
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 echo "$frames frames of $size BGRA; $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)," \
      "$(nproc) processors, load $(cut -d' ' -f1-3 /proc/loadavg); $("$fx" info | sed -n 's/^GL renderer: *//p')"
-printf '%-12s %10s %10s %7s  %-28s %s\n' effect tessaro-fx ffmpeg ratio "ffmpeg filter" "the pair"
+printf '%-12s %10s %10s %10s %7s  %-28s %s\n' effect tessaro-fx "one engine" ffmpeg ratio "ffmpeg filter" "the pair"
 skipped=()
 for pair in "${pairs[@]}"; do
   IFS='|' read -r effect graph note <<<"$pair"
@@ -55,8 +59,6 @@ for pair in "${pairs[@]}"; do
     skipped+=("$name")
     continue
   fi
-  # shellcheck disable=SC2086  # the settings are separate words
-  t0=$(seconds); "$fx" apply $effect --size "$size" "$raw" - >/dev/null; t1=$(seconds)
   inputs=(-f rawvideo -pix_fmt bgra -s "$size" -i "$raw")
   if [[ $graph == *"[1:v]"* ]]; then
     inputs+=(-loop 1 -i "$work/second.png")
@@ -64,13 +66,20 @@ for pair in "${pairs[@]}"; do
   else
     filter=(-vf "$graph")
   fi
-  t2=$(seconds)
-  ffmpeg -v error -nostdin "${inputs[@]}" "${filter[@]}" -pix_fmt bgra -f rawvideo -y /dev/null
-  t3=$(seconds)
-  ours=$(fps "$t0" "$t1"); theirs=$(fps "$t2" "$t3")
-  ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')
+  ours=() one=() theirs=()
+  for ((run = 0; run < runs; ++run)); do
+    # shellcheck disable=SC2086  # the settings are separate words
+    t0=$(seconds); "$fx" apply $effect --quiet --size "$size" "$raw" - >/dev/null; t1=$(seconds)
+    # shellcheck disable=SC2086
+    "$fx" apply $effect --quiet --jobs 1 --size "$size" "$raw" - >/dev/null; t2=$(seconds)
+    ffmpeg -v error -nostdin "${inputs[@]}" "${filter[@]}" -pix_fmt bgra -f rawvideo -y /dev/null
+    t3=$(seconds)
+    ours+=("$(fps "$t0" "$t1")"); one+=("$(fps "$t1" "$t2")"); theirs+=("$(fps "$t2" "$t3")")
+  done
+  a=$(median "${ours[@]}"); b=$(median "${one[@]}"); c=$(median "${theirs[@]}")
+  ratio=$(awk -v a="$a" -v b="$c" 'BEGIN { printf "%.2f", a / b }')
   label=${graph##*;}; label=${label##*]}; label=${label%%=*}
-  printf '%-12s %10s %10s %7s  %-28s %s\n' "$name" "$ours" "$theirs" "$ratio" "$label" "$note"
+  printf '%-12s %10s %10s %10s %7s  %-28s %s\n' "$name" "$a" "$b" "$c" "$ratio" "$label" "$note"
 done
-echo "frames per second; ratio = tessaro-fx / ffmpeg."
+echo "frames per second; ratio = tessaro-fx (default engines: $("$fx" info | sed -n 's/^stream engines: *\([0-9]*\).*/\1/p')) / ffmpeg."
 [ "${#skipped[@]}" -eq 0 ] || echo "not in this build yet: ${skipped[*]}"

@@ -82,6 +82,10 @@ bool IsValidRecord(const GpuCpuBuffer* record, int fieldArg, int maxTextureSize)
 
 namespace {
 
+// Switches for the tests' references (SetAlwaysBuildLevels, SetReferenceTransfers).
+bool gAlwaysBuildLevels = false;
+bool gReferenceTransfers = false;
+
 // GLSL texts are kept as written; the version line goes in front as a string of its own.
 const char* VersionLine(const char* text, std::size_t size) {
     static const char kSizeQuery[] = "textureSize";
@@ -356,6 +360,7 @@ int GpuEffectBase::SetOutput(GpuCpuBuffer* destination) {
                 DeleteTarget(&targets[i]);
             }
         }
+        targetOrder = destination->isReadBack && !gReferenceTransfers ? readBackOrder : GL_RGBA;
         targetFormat[0] = GL_RGBA;
         targetFormat[1] = GL_DEPTH_COMPONENT24;
         targetFormat[2] = 8;
@@ -391,7 +396,11 @@ void GpuEffectBase::CreateFboTarget(Shape shape, RenderTarget* target) {
     glActiveTexture(GL_TEXTURE0);
     glGenTextures(1, &target->colorTex);
     glBindTexture(GL_TEXTURE_2D, target->colorTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, shape.width, shape.height, 0, GL_RGBA,
+    // The internal format is GL_RGBA either way; the order of the (absent) data lets a driver
+    // that stores what it is given keep the bytes in the order the read-back asks for, so the
+    // read is a copy. llvmpipe does: a GL_BGRA read of a target made from GL_BGRA costs a
+    // third of one made from GL_RGBA.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, shape.width, shape.height, 0, targetOrder,
                  GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -726,7 +735,46 @@ int ReadThroughPbo(GLuint pbo, Shape pboShape, Shape want, GLenum format, unsign
     return error;
 }
 
+// Reads the bound framebuffer straight into host memory, a picture of `want` in rows of
+// want.width pixels, and never more than `limit` bytes: whole rows, then whole pixels of the next
+// row, then the first bytes of one more pixel.
+int ReadDirect(Shape want, GLenum format, unsigned char* pixels, std::int64_t limit) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    int error = static_cast<int>(glGetError());
+    const std::int64_t row = std::int64_t{want.width} * 4;
+    const std::int64_t n = std::min(limit, row * want.height);
+    const auto rows = static_cast<GLsizei>(n > 0 ? n / row : 0);
+    if (rows > 0) {
+        glReadPixels(0, 0, want.width, rows, format, GL_UNSIGNED_BYTE, pixels);
+        error |= static_cast<int>(glGetError());
+    }
+    const std::int64_t rest = n - rows * row;
+    if (rest > 0) {
+        unsigned char* at = pixels + rows * row;
+        const auto whole = static_cast<GLsizei>(rest / 4);
+        if (whole > 0) glReadPixels(0, rows, whole, 1, format, GL_UNSIGNED_BYTE, at);
+        if (rest % 4) {
+            unsigned char pixel[4] = {};
+            glReadPixels(whole, rows, 1, 1, format, GL_UNSIGNED_BYTE, pixel);
+            std::memcpy(at + 4 * whole, pixel, static_cast<std::size_t>(rest % 4));
+        }
+        error |= static_cast<int>(glGetError());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return error;
+}
+
 }  // namespace
+
+void GpuEffectBase::SetReferenceTransfers(bool reference) { gReferenceTransfers = reference; }
+
+int GpuEffectBase::ReadInto(Shape want, GLenum format, unsigned char* pixels, std::int64_t limit) const {
+    // Straight into host memory is the faster read on llvmpipe (the pack buffer adds a copy of
+    // every byte); the reference reads through the pack buffer.
+    if (gReferenceTransfers) return ReadThroughPbo(readPbo, pboShape, want, format, pixels, limit);
+    return ReadDirect(want, format, pixels, limit);
+}
 
 int GpuEffectBase::ReadBack(GpuCpuBuffer* destination) {
     if (!destination || !destination->pPixels) return -1;
@@ -736,7 +784,7 @@ int GpuEffectBase::ReadBack(GpuCpuBuffer* destination) {
     destination->iCpuFieldMode = d.iGpuFieldMode;
     const std::int64_t limit = std::min<std::int64_t>(std::int64_t{want.width} * want.height * 4,
                                                        std::max(d.iCpuSize, 0));
-    const int error = ReadThroughPbo(readPbo, pboShape, want, GL_BGRA, destination->pPixels, limit);
+    const int error = ReadInto(want, GL_BGRA, destination->pPixels, limit);
     destination->iVersion = NextVersion(destination->iVersion);
     destination->iCpuVersion = destination->iVersion;
     return error;
@@ -747,8 +795,7 @@ int GpuEffectBase::ReadBackPixels(unsigned char* pixels, GpuCpuBuffer* record) {
     if (!pixels) pixels = record->pPixels;
     if (!pixels) return -1;
     const Shape want = FieldShape(record->iWidth, record->iHeight, record->isInterlaced ? 1 : 0);
-    return ReadThroughPbo(readPbo, pboShape, want, GL_RGBA, pixels,
-                          std::int64_t{want.width} * want.height * 4);
+    return ReadInto(want, GL_RGBA, pixels, std::int64_t{want.width} * want.height * 4);
 }
 
 void GpuEffectBase::DrawQuad(float s0, float s1) {
@@ -930,10 +977,6 @@ void GpuEffectBase::BeginDefaultPass(bool clear) {
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-namespace {
-bool gAlwaysBuildLevels = false;
-}  // namespace
-
 void GpuEffectBase::SetAlwaysBuildLevels(bool always) { gAlwaysBuildLevels = always; }
 
 GLint GpuEffectBase::HighestLevelRead(const TextureContent& content) const {
@@ -941,6 +984,15 @@ GLint GpuEffectBase::HighestLevelRead(const TextureContent& content) const {
                           content.shape.width <= pCurTarget->shape.width &&
                           content.shape.height <= pCurTarget->shape.height;
     return oneToOne ? 0 : kEveryLevel;
+}
+
+void GpuEffectBase::SetHighestLevel(TextureContent* content, GLint level) const {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+    // Held at level 0 the texture samples its nearest texel whether it magnifies or minifies;
+    // said as the minification filter, it spares llvmpipe the level of detail of every sample.
+    const GLint chain = useMipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, level == 0 ? GL_NEAREST : chain);
+    content->highestLevel = level;
 }
 
 void GpuEffectBase::GenerateMipmapsIfRead() {
@@ -956,17 +1008,13 @@ void GpuEffectBase::GenerateMipmapsIfRead() {
         const GLint highest = HighestLevelRead(content);
         if (gAlwaysBuildLevels) {
             // The reference: every level of each new picture built, then read as below.
-            if (content.highestLevel != kEveryLevel) {
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kEveryLevel);
-                content.highestLevel = kEveryLevel;
-            }
+            if (content.highestLevel != kEveryLevel) SetHighestLevel(&content, kEveryLevel);
             glGenerateMipmap(GL_TEXTURE_2D);
             content.mipmapsCurrent = true;
         }
         if (highest != content.highestLevel) {
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, highest);
             if (highest > content.highestLevel) content.mipmapsCurrent = false;
-            content.highestLevel = highest;
+            SetHighestLevel(&content, highest);
         }
         if (highest > 0 && !content.mipmapsCurrent) {
             glGenerateMipmap(GL_TEXTURE_2D);

@@ -202,6 +202,10 @@ public:
     // would (level 0 for a one-to-one read): the reference the pictures of the shortcut, which
     // builds only what a read can reach and only for a new picture, are compared with.
     static void SetAlwaysBuildLevels(bool always);
+    // Targets stored as GL_RGBA data and every read-back through the pack buffer, whatever the
+    // read asks for: the reference the faster transfers are compared with. Applies to targets
+    // made after the call.
+    static void SetReferenceTransfers(bool reference);
 
     int iFieldArg = -1;
 
@@ -316,6 +320,10 @@ protected:
         int count;
     };
 
+    // Reads the bound framebuffer into host memory: a picture of `want`, never more than `limit`
+    // bytes. Returns the OR of the GL errors; binds framebuffer 0 afterwards.
+    int ReadInto(Shape want, GLenum format, unsigned char* pixels, std::int64_t limit) const;
+
     // The half of a field-split source that field pass `field` reads (1 left, 2 right); 0 when
     // the pass reads the whole source, as a frame pass or a field pass over a frame source does.
     int SourceHalf(int field) const {
@@ -345,6 +353,12 @@ protected:
     RenderTarget targets[2];
     int useSecondTarget = 1;
     GLint targetFormat[6] = {};
+    // The order the effect's read-backs of a destination ask for: GL_BGRA for ReadBack; an
+    // effect that reads its targets itself says which.
+    GLenum readBackOrder = GL_BGRA;
+    // Order of the data the colour textures of new targets are made from: readBackOrder when
+    // the destination is read back, GL_RGBA otherwise.
+    GLenum targetOrder = GL_RGBA;
     RenderTarget* pLastTarget = nullptr;
     RenderTarget* pCurTarget = nullptr;
     const void* pParams = nullptr;
@@ -372,6 +386,8 @@ private:
         GLint highestLevel = kEveryLevel;  // GL_TEXTURE_MAX_LEVEL
     };
     GLint HighestLevelRead(const TextureContent& content) const;
+    // GL_TEXTURE_MAX_LEVEL and the minification filter that goes with it, on the bound texture.
+    void SetHighestLevel(TextureContent* content, GLint level) const;
 
     // A record names its producer by address only, and a freed address can come back as another
     // instance: a producer is trusted only for a record it published itself, at the version that

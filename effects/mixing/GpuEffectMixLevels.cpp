@@ -22,7 +22,9 @@ constexpr float kTwoThirds = 0.6666667f;
 
 }  // namespace
 
-GpuEffectMixLevels::GpuEffectMixLevels() : GpuEffectBase(kDesc, &settings, sizeof settings) {}
+GpuEffectMixLevels::GpuEffectMixLevels() : GpuEffectBase(kDesc, &settings, sizeof settings) {
+    readBackOrder = GL_RGBA;
+}
 
 int GpuEffectMixLevels::SetParams(const void* params) {
     if (!params) return -1;
@@ -254,16 +256,7 @@ int GpuEffectMixLevels::ReadTarget(RenderTarget* target, GpuCpuBuffer* buffer) {
     // bytes, so a buffer the host declares smaller is never written past.
     if (buffer->iCpuSize != 0) n = std::min<std::int64_t>(n, std::max(buffer->iCpuSize, 0));
     BindTarget(target);
-    int error = 0;
-    glActiveTexture(GL_TEXTURE0);
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, readPbo);
-    glReadPixels(0, 0, shape.width, shape.height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    error |= static_cast<int>(glGetError());
-    CopyFromPackBuffer(buffer->pPixels, n);
-    error |= static_cast<int>(glGetError());
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return error;
+    return ReadInto(shape, GL_RGBA, buffer->pPixels, n);
 }
 
 int GpuEffectMixLevels::End(const MixLayersData& d) {

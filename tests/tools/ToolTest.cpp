@@ -249,6 +249,40 @@ TEST_F(Tool, StreamsRawBgraFramesThroughStandardInputAndOutput) {
     }
 }
 
+// Frames in flight on several engines come out in order and byte for byte as through one, in
+// frames and fields and with a shorter second stream, also when the last frame is short and only
+// those before it are written.
+TEST_F(Tool, StreamOnSeveralEnginesGivesTheBytesOfOne) {
+    std::string frames;
+    for (unsigned i = 0; i < 12; ++i) {
+        const Bytes b = Bgra(RandomImage(32, 18, 40 + i));
+        frames.append(b.begin(), b.end());
+    }
+    std::string second;  // shorter: its last frame is held for the frames after it
+    for (unsigned i = 0; i < 5; ++i) {
+        const Bytes b = Bgra(RandomImage(32, 18, 70 + i));
+        second.append(b.begin(), b.end());
+    }
+    Spit(dir / "second.raw", second);
+    for (const char* args : {"apply invert --then brightcontr --set dblRlevel=1.2 --size 32x18",
+                             "apply swapxy --fields --size 32x18",
+                             "apply constmix --set fAlphaConst=0.5 --second second.raw --size 32x18"}) {
+        SCOPED_TRACE(args);
+        const Result one = Fx(std::string(args) + " --jobs 1 - -", frames);
+        ASSERT_EQ(0, one.status) << one.err;
+        ASSERT_EQ(frames.size(), one.out.size());
+        for (const char* jobs : {" --jobs 3", ""}) {
+            const Result several = Fx(std::string(args) + jobs + " - -", frames);
+            EXPECT_EQ(0, several.status) << several.err;
+            EXPECT_TRUE(several.out == one.out) << "with" << jobs;
+        }
+        const Result cut = Fx(std::string(args) + " --jobs 3 - -", frames + std::string(7, '\x10'));
+        EXPECT_EQ(2, cut.status);
+        EXPECT_NE(std::string::npos, cut.err.find("short: 7 of")) << cut.err;
+        EXPECT_TRUE(cut.out == one.out) << "every whole frame is written before the error";
+    }
+}
+
 // A PNG whose header claims `width` x `height` with the pixels of a 1 x 1 picture.
 std::string ClaimingPng(png_uint_32 width, png_uint_32 height) {
     const std::uint8_t pixel[4] = {1, 2, 3, 4};
@@ -298,6 +332,7 @@ TEST_F(Tool, BadInputFailsWithOneLineAndStatus2LeavingTheOutputAlone) {
         {"apply invert --size 4by2 - out", "", "--size 4by2"},
         {"apply invert --size 4x2 - out", oneFrameAndABit, "short: 5 of 32 bytes"},
         {"apply invert - out", "", "need --size"},
+        {"apply invert --jobs 0 --size 4x2 - out", "", "--jobs"},
         {"apply invert in.png", "", "output is required"},
         {"apply invert --size 4x2 - out", "", "standard input: no frames"},
         // A folder is refused before the GPU is asked about the picture.

@@ -1,69 +1,23 @@
 #include "tools/fx/Stream.h"
 
 #include "tools/fx/Error.h"
+#include "tools/fx/FramePool.h"
+#include "tools/fx/Gpu.h"
 #include "tools/fx/OutputFile.h"
 
-#include <array>
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <mutex>
 #include <poll.h>
 #include <thread>
 #include <unistd.h>
 
 namespace tessaro::fx {
 namespace {
-
-// Frames in flight per direction: one being transferred, one being rendered, one spare.
-constexpr int kSlots = 3;
-
-// Buffer indices handed from one thread to another, first in first out.
-class SlotQueue {
-public:
-    void Push(int slot) {
-        {
-            std::lock_guard lock(mutex_);
-            ring_[(head_ + count_) % kSlots] = slot;
-            ++count_;
-        }
-        ready_.notify_one();
-    }
-    // False once cancelled, or once closed and drained.
-    bool Pop(int* slot) {
-        std::unique_lock lock(mutex_);
-        ready_.wait(lock, [&] { return cancelled_ || closed_ || count_ > 0; });
-        if (cancelled_ || count_ == 0) return false;
-        *slot = ring_[head_];
-        head_ = (head_ + 1) % kSlots;
-        --count_;
-        return true;
-    }
-    void Close() { Set(&closed_); }
-    void Cancel() { Set(&cancelled_); }
-
-private:
-    void Set(bool* flag) {
-        {
-            std::lock_guard lock(mutex_);
-            *flag = true;
-        }
-        ready_.notify_all();
-    }
-
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::array<int, kSlots> ring_{};
-    int head_ = 0;
-    int count_ = 0;
-    bool closed_ = false;
-    bool cancelled_ = false;
-};
 
 // The progress line, on a terminal only, and the summary at the end of the stream, always
 // unless quiet.
@@ -135,34 +89,26 @@ struct Pipe {
     int fds[2] = {-1, -1};
 };
 
-// Shared by the three threads; each result field is written by one thread and read after joining.
-// An input slot holds the main frame and, after it, one frame of each extra stream.
-struct Pipeline {
+// What the reading thread found, read by the others after the run.
+struct ReadState {
     std::size_t frameBytes = 0;
     std::vector<int> extraFds;
     std::vector<const std::string*> extraNames;
-    std::array<std::vector<std::uint8_t>, kSlots> in, out;
-    SlotQueue freeIn, filledIn, freeOut, filledOut;
+    std::vector<bool> ended;  // extra streams that ended and hold their last frame
+    const std::uint8_t* previous = nullptr;  // the input slot read last
     Pipe wake;  // written to stop a reader waiting for input
     std::size_t shortFrame = 0;  // bytes of an incomplete last frame
     const std::string* shortName = nullptr;  // the stream it came from
     const std::string* emptyExtra = nullptr;  // an extra stream without a single frame
     int readErrno = 0;
     const std::string* readName = nullptr;
-    int writeErrno = 0;
-
-    void Cancel() {
-        const char byte = 0;
-        [[maybe_unused]] const ssize_t n = write(wake.fds[1], &byte, 1);
-        for (SlotQueue* q : {&freeIn, &filledIn, &freeOut, &filledOut}) q->Cancel();
-    }
 };
 
 enum class Got { Frame, End, Stop };
 
 // Reads one whole frame from `fd` into `buffer`: End at the end of the stream (and a short frame,
 // or an error, noted in `p`), Stop when cancelled.
-Got ReadFrame(Pipeline& p, int fd, const std::string& name, std::uint8_t* buffer) {
+Got ReadFrame(ReadState& p, int fd, const std::string& name, std::uint8_t* buffer) {
     std::size_t got = 0;
     while (got < p.frameBytes) {
         pollfd fds[2] = {{fd, POLLIN, 0}, {p.wake.fds[0], POLLIN, 0}};
@@ -192,54 +138,55 @@ Got ReadFrame(Pipeline& p, int fd, const std::string& name, std::uint8_t* buffer
     return Got::Frame;
 }
 
-void ReadFrames(Pipeline& p, int fd, const std::string& name) {
-    const std::size_t extras = p.extraFds.size();
-    std::vector<bool> ended(extras, false);
-    int slot, previous = -1;
-    while (p.freeIn.Pop(&slot)) {
-        std::uint8_t* buffer = p.in[static_cast<std::size_t>(slot)].data();
-        Got got = ReadFrame(p, fd, name, buffer);
-        for (std::size_t k = 0; k < extras && got == Got::Frame; ++k) {
-            std::uint8_t* frame = buffer + (k + 1) * p.frameBytes;
-            if (!ended[k]) {
-                const Got extra = ReadFrame(p, p.extraFds[k], *p.extraNames[k], frame);
-                if (extra == Got::Stop) return;
-                ended[k] = extra == Got::End;
-                if (ended[k] && (p.readErrno || p.shortFrame)) got = Got::End;
-                if (ended[k] && previous < 0) {
-                    p.emptyExtra = p.extraNames[k];
-                    got = Got::End;
-                }
-            }
-            // A shorter extra stream holds its last frame, which is still in the previous slot:
-            // only this thread writes the slots.
-            if (ended[k] && got == Got::Frame) {
-                std::memcpy(frame, p.in[static_cast<std::size_t>(previous)].data() + (k + 1) * p.frameBytes,
-                            p.frameBytes);
+// One input slot: the main frame and, after it, one frame of each extra stream. False at the end
+// of the input or when cancelled.
+bool ReadSlot(ReadState& p, int fd, const std::string& name, std::uint8_t* buffer) {
+    Got got = ReadFrame(p, fd, name, buffer);
+    for (std::size_t k = 0; k < p.extraFds.size() && got == Got::Frame; ++k) {
+        std::uint8_t* frame = buffer + (k + 1) * p.frameBytes;
+        if (!p.ended[k]) {
+            const Got extra = ReadFrame(p, p.extraFds[k], *p.extraNames[k], frame);
+            if (extra == Got::Stop) return false;
+            p.ended[k] = extra == Got::End;
+            if (p.ended[k] && (p.readErrno || p.shortFrame)) got = Got::End;
+            if (p.ended[k] && !p.previous) {
+                p.emptyExtra = p.extraNames[k];
+                got = Got::End;
             }
         }
-        if (got == Got::Stop) return;
-        if (got == Got::End) break;
-        p.filledIn.Push(slot);
-        previous = slot;
+        // A shorter extra stream holds its last frame, which is still in the slot read before:
+        // only the reading thread writes input slots (and it may be this very slot again).
+        if (p.ended[k] && got == Got::Frame) {
+            std::memmove(frame, p.previous + (k + 1) * p.frameBytes, p.frameBytes);
+        }
     }
-    p.filledIn.Close();
+    if (got != Got::Frame) return false;
+    p.previous = buffer;
+    return true;
 }
 
-void WriteFrames(Pipeline& p, int fd) {
-    int slot;
-    while (p.filledOut.Pop(&slot)) {
-        std::uint8_t* buffer = p.out[static_cast<std::size_t>(slot)].data();
-        // The read-back trades bytes 0 and 2; the stream carries BGRA like its input.
-        SwapRedBlue(buffer, p.frameBytes / 4);
-        if (!WriteAll(fd, buffer, p.frameBytes)) {
-            p.writeErrno = errno;
-            p.freeOut.Cancel();
-            return;
-        }
-        p.freeOut.Push(slot);
+// One engine and its chain, on the worker's thread. Beside several workers each trades bytes 0
+// and 2 of its own results back (the read-back trades them; the stream carries BGRA like its
+// input); beside one the writing thread has the time to spare and does it.
+class ChainWorker : public FrameWorker {
+public:
+    ChainWorker(const Program& program, bool swap)
+        : chain_(Checked(gpu_, program).Engine(), program), swap_(swap) {}
+    void Process(long long index, std::uint8_t* in, std::uint8_t* out) override {
+        chain_.Run(index, in, out);
+        if (swap_) SwapRedBlue(out, static_cast<std::size_t>(chain_.Width()) * static_cast<std::size_t>(chain_.Height()));
     }
-}
+
+private:
+    static Gpu& Checked(Gpu& gpu, const Program& program) {
+        gpu.CheckSize(program.width, program.height, program.fields,
+                      "--size " + std::to_string(program.width) + "x" + std::to_string(program.height));
+        return gpu;
+    }
+    Gpu gpu_;
+    Chain chain_;
+    bool swap_;
+};
 
 // Pipes of 64 KiB cost a switch between processes every 64 KiB of a frame; ask for the largest
 // an unprivileged process may set. Not a pipe, or not allowed: nothing changes.
@@ -254,56 +201,59 @@ void WidenPipe(int fd) {
 
 }  // namespace
 
-long long RunStream(Chain& chain, const std::string& input, const std::string& output, bool quiet) {
+int DefaultJobs() {
+    const unsigned processors = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp((processors + 3) / 4, 1u, 4u));
+}
+
+long long RunStream(const Program& program, int jobs, const std::string& input, const std::string& output,
+                    bool quiet) {
     InputFd in(input);
-    const std::vector<std::string> extraPaths = chain.Plan().ExtraStreams();
+    const std::vector<std::string> extraPaths = program.ExtraStreams();
     std::vector<std::unique_ptr<InputFd>> extras;
     for (const std::string& path : extraPaths) extras.push_back(std::make_unique<InputFd>(path));
     OutputFile out(output);
     WidenPipe(in.Fd());
     WidenPipe(out.Fd());
-    Pipeline p;
-    p.frameBytes = static_cast<std::size_t>(chain.Width()) * static_cast<std::size_t>(chain.Height()) * 4;
+    ReadState p;
+    p.frameBytes = static_cast<std::size_t>(program.width) * static_cast<std::size_t>(program.height) * 4;
     for (const auto& e : extras) {
         WidenPipe(e->Fd());
         p.extraFds.push_back(e->Fd());
         p.extraNames.push_back(&e->Name());
     }
-    for (int i = 0; i < kSlots; ++i) {
-        p.in[static_cast<std::size_t>(i)].resize(p.frameBytes * (1 + extras.size()));
-        p.out[static_cast<std::size_t>(i)].resize(p.frameBytes);
-        p.freeIn.Push(i);
-        p.freeOut.Push(i);
-    }
+    p.ended.assign(extras.size(), false);
     Progress progress(quiet);
     long long frames = 0;
-    std::thread reader(ReadFrames, std::ref(p), in.Fd(), std::cref(in.Name()));
-    std::thread writer(WriteFrames, std::ref(p), out.Fd());
-    try {
-        int src, dst;
-        while (p.filledIn.Pop(&src) && p.freeOut.Pop(&dst)) {
-            chain.Run(frames, p.in[static_cast<std::size_t>(src)].data(), p.out[static_cast<std::size_t>(dst)].data());
-            p.freeIn.Push(src);
-            p.filledOut.Push(dst);
-            progress.Frame(++frames);
+    int writeErrno = 0;
+    FrameJob job;
+    job.jobs = jobs > 0 ? jobs : DefaultJobs();
+    job.inBytes = p.frameBytes * (1 + extras.size());
+    job.outBytes = p.frameBytes;
+    const bool workersSwap = job.jobs > 1;
+    job.makeWorker = [&](int) { return std::make_unique<ChainWorker>(program, workersSwap); };
+    job.read = [&](std::uint8_t* buffer) { return ReadSlot(p, in.Fd(), in.Name(), buffer); };
+    job.write = [&](std::uint8_t* buffer) {
+        if (!workersSwap) SwapRedBlue(buffer, p.frameBytes / 4);
+        if (!WriteAll(out.Fd(), buffer, p.frameBytes)) {
+            writeErrno = errno;
+            if (writeErrno == EPIPE) {
+                throw BadInput(out.Name() + ": the reader went away (" + std::strerror(EPIPE) + ")");
+            }
+            throw Error(kExitFailed, out.Name() + ": " + std::strerror(writeErrno));
         }
-    } catch (...) {
-        p.Cancel();
-        reader.join();
-        writer.join();
-        throw;
-    }
-    p.filledOut.Close();
-    writer.join();
-    if (p.writeErrno) p.Cancel();
-    reader.join();
-    if (p.writeErrno == EPIPE) throw BadInput(out.Name() + ": the reader went away (" + std::strerror(EPIPE) + ")");
-    if (p.writeErrno) throw Error(kExitFailed, out.Name() + ": " + std::strerror(p.writeErrno));
+        progress.Frame(++frames);
+    };
+    job.cancel = [&] {
+        const char byte = 0;
+        [[maybe_unused]] const ssize_t n = write(p.wake.fds[1], &byte, 1);
+    };
+    RunFrames(job);
     if (p.readErrno) throw Error(kExitFailed, *p.readName + ": " + std::strerror(p.readErrno));
     if (p.shortFrame) {
         throw BadInput(*p.shortName + ": the last frame is short: " + std::to_string(p.shortFrame) + " of " +
-                       std::to_string(p.frameBytes) + " bytes (frames are " + std::to_string(chain.Width()) +
-                       " x " + std::to_string(chain.Height()) + " x 4 bytes, BGRA)");
+                       std::to_string(p.frameBytes) + " bytes (frames are " + std::to_string(program.width) +
+                       " x " + std::to_string(program.height) + " x 4 bytes, BGRA)");
     }
     if (p.emptyExtra) throw BadInput(*p.emptyExtra + ": no frames");
     if (frames == 0) throw BadInput(in.Name() + ": no frames");

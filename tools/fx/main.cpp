@@ -129,6 +129,7 @@ int Info() {
         std::printf("GL:              no context to ask\n");
     }
     std::printf("effects:         %zu (tessaro-fx list)\n", Effects().size());
+    std::printf("stream engines:  %d by default (apply --jobs)\n", DefaultJobs());
     return init == 0 ? kExitOk : kExitFailed;
 }
 
@@ -137,6 +138,7 @@ struct ApplyArgs {
     std::string input, output, size;
     bool fields = false;
     bool quiet = false;
+    int jobs = 0;
     double rate = 25.0;
     double timeStep = 0.0;  // seconds; 0: one frame at `rate`
     long long frames = 0;   // frames the ramps run over; 0: the input's
@@ -176,10 +178,7 @@ int Apply(const ApplyArgs& a) {
             const auto frameBytes = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
             program.rampFrames = a.frames > 0 ? a.frames : FramesInFile(a.input, frameBytes);
         }
-        Gpu gpu;
-        gpu.CheckSize(size.width, size.height, a.fields, "--size " + a.size);
-        Chain chain(gpu.Engine(), program);
-        RunStream(chain, a.input, a.output, a.quiet);
+        RunStream(program, a.jobs, a.input, a.output, a.quiet);
         return kExitOk;
     }
     if (a.input == "-" || a.output == "-") throw BadInput("raw frames on standard input or output need --size WxH");
@@ -291,6 +290,10 @@ int Main(int argc, char** argv) {
         ->type_name("N")
         ->check(CLI::PositiveNumber);
     apply->add_flag("--quiet,-q", a.quiet, "No summary at the end of a stream");
+    apply->add_option("--jobs", a.jobs,
+                      "Raw streams: frames in flight at once, each on an engine of its own (default: " +
+                          std::to_string(DefaultJobs()) + " here)")
+        ->check(CLI::Range(1, 64));
     apply->footer(
         "Examples:\n"
         "  tessaro-fx apply brightcontr --set dblContrast=0.3 in.png out.png\n"

@@ -26,10 +26,12 @@ protected:
     }
     void TearDown() override {
         GpuEffectBase::SetAlwaysBuildLevels(false);
+        GpuEffectBase::SetReferenceTransfers(false);
         engine.ReleaseCurContext();
         engine.Gpu_ReleaseEngine();
     }
-    test::Pixels Draw(int width, int height, int outWidth, int outHeight, int field, unsigned seed) {
+    test::Pixels Draw(int width, int height, int outWidth, int outHeight, int field, unsigned seed,
+                      bool raw = false) {
         const fx::Effect& effect = *GetParam();
         test::Picture s0(width, height), s1(width, height), s2(width, height), dst(outWidth, outHeight);
         s0.Fill(test::Random(width, height, seed));
@@ -40,10 +42,16 @@ protected:
         for (const fx::Setting& g : effect.gallery) {
             if (const fx::Field* f = fx::FindField(effect, g.field)) fx::SetField(*f, g.value, record.data());
         }
-        EXPECT_EQ(0, effect.run(engine, sources, field, &dst.rec, record.data()));
+        if (raw) {
+            tagPicProps in{0, width, height, {}}, out{0, outWidth, outHeight, {}};
+            EXPECT_EQ(0, effect.img(*current, s0.pixels.data(), &in, field, dst.pixels.data(), &out, record.data()));
+        } else {
+            EXPECT_EQ(0, effect.run(*current, sources, field, &dst.rec, record.data()));
+        }
         return dst.pixels;
     }
     CTessaroEngine engine;
+    CTessaroEngine* current = &engine;
 };
 
 TEST_P(LevelShortcut, SameBytesAsBuildingLevelsForEveryPicture) {
@@ -65,6 +73,46 @@ TEST_P(LevelShortcut, SameBytesAsBuildingLevelsForEveryPicture) {
                                        << c.outHeight << ", field " << c.field;
         seed += 10;
     }
+}
+
+// Every effect reads back the same bytes through the faster transfers (targets stored in the
+// order of the read, the read straight into host memory) as through the reference ones (targets
+// stored from GL_RGBA data, every read through the pack buffer): record calls, which read GL_BGRA,
+// and raw-memory calls, which read GL_RGBA, in frames and fields.
+TEST_P(LevelShortcut, SameBytesAsTheReferenceTransfers) {
+    const bool hasRaw = GetParam()->img != nullptr;
+    struct Case {
+        int width, height, outWidth, outHeight, field;
+        bool raw;
+    };
+    const Case cases[] = {{50, 24, 50, 24, 0, false}, {50, 24, 50, 24, 1, false}, {36, 20, 44, 26, 0, false},
+                          {50, 24, 50, 24, 0, true}, {50, 24, 50, 24, 1, true}};
+    std::vector<test::Pixels> fast;
+    unsigned seed = 1;
+    for (const Case& c : cases) {
+        if (!c.raw || hasRaw) fast.push_back(Draw(c.width, c.height, c.outWidth, c.outHeight, c.field, seed, c.raw));
+        seed += 10;
+    }
+    // Targets take the reference order when they are made: a second engine makes its own.
+    GpuEffectBase::SetReferenceTransfers(true);
+    CTessaroEngine reference;
+    ASSERT_EQ(0, reference.Gpu_InitEngine(0, 0, 0, nullptr));
+    ASSERT_EQ(0, reference.SelectCurContext());
+    current = &reference;
+    seed = 1;
+    std::size_t i = 0;
+    for (const Case& c : cases) {
+        if (!c.raw || hasRaw) {
+            EXPECT_EQ(fast[i++], Draw(c.width, c.height, c.outWidth, c.outHeight, c.field, seed, c.raw))
+                << c.width << " x " << c.height << " into " << c.outWidth << " x " << c.outHeight << ", field "
+                << c.field << (c.raw ? ", raw memory" : "");
+        }
+        seed += 10;
+    }
+    current = &engine;
+    reference.ReleaseCurContext();
+    reference.Gpu_ReleaseEngine();
+    ASSERT_EQ(0, engine.SelectCurContext());
 }
 
 std::string Name(const ::testing::TestParamInfo<const fx::Effect*>& info) {

@@ -1,5 +1,6 @@
 // Copies out of the read-back buffer never exceed what the buffer really holds, whatever shape
-// the instance remembers for it.
+// the instance remembers for it. The read-backs go through the buffer in the reference transfers
+// (straight into host memory otherwise, bound by the record alone).
 #include "effects/base/GpuEffectBase.h"
 #include "kernel/EffectIds.h"
 #include "kernel/TessaroKernel.h"
@@ -31,6 +32,7 @@ TEST(PackBuffer, CopiesAreBoundByTheBuffersRealSize) {
     TessaroKernel kernel;
     ASSERT_EQ(0, kernel.Create(nullptr));
     constexpr int kKept = 16;
+    GpuEffectBase::SetReferenceTransfers(true);
     const struct {
         const char* name;
         bool raw;
@@ -56,6 +58,7 @@ TEST(PackBuffer, CopiesAreBoundByTheBuffersRealSize) {
         while (glGetError() != GL_NO_ERROR) {
         }
     }
+    GpuEffectBase::SetReferenceTransfers(false);
 }
 
 }  // namespace
