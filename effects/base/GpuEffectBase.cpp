@@ -232,6 +232,10 @@ void GpuEffectBase::SetupPass(int field) {
         }
     }
     SetExtraUniforms(field);
+    SetViewport(field);
+}
+
+void GpuEffectBase::SetViewport(int field) const {
     const int w = FrameWidth();
     const int h = FrameHeight();
     if (field == 0) {
@@ -854,9 +858,12 @@ void GpuEffectBase::BeginDefaultPass(bool clear) {
 
 namespace {
 bool gAlwaysBuildLevels = false;
+bool gReferencePasses = false;
 }  // namespace
 
 void GpuEffectBase::SetAlwaysBuildLevels(bool always) { gAlwaysBuildLevels = always; }
+void GpuEffectBase::SetReferencePasses(bool reference) { gReferencePasses = reference; }
+bool GpuEffectBase::ReferencePasses() { return gReferencePasses; }
 
 GLint GpuEffectBase::HighestLevelRead(const TextureContent& content) const {
     const bool oneToOne = desc.readsOneToOne && !useMipmaps && !gAlwaysBuildLevels && pCurTarget &&
@@ -905,7 +912,46 @@ int GpuEffectBase::RenderWholeTarget() {
     return 0;
 }
 
+GLuint GpuEffectBase::BuildOwnProgram(int fragmentId, int vertexId) {
+    for (GLuint& slot : ownPrograms) {
+        if (slot) continue;
+        slot = BuildProgram(fragmentId, vertexId, &buildLog);
+        return slot;
+    }
+    return 0;
+}
+
+RenderTarget* GpuEffectBase::FloatTarget() {
+    const Shape shape = targets[0].shape;
+    if (floatTarget.name && floatTarget.shape == shape) return &floatTarget;
+    // Made in the middle of a pass: the bindings it changes are given back.
+    GLint texture = 0, framebuffer = 0;
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    DeleteTarget(&floatTarget);
+    floatTarget.isFbo = 1;
+    floatTarget.shape = shape;
+    glGenTextures(1, &floatTarget.colorTex);
+    glBindTexture(GL_TEXTURE_2D, floatTarget.colorTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, shape.width, shape.height, 0, GL_RGBA, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_MIRRORED_REPEAT);
+    glGenFramebuffers(1, &floatTarget.name);
+    glBindFramebuffer(GL_FRAMEBUFFER, floatTarget.name);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, floatTarget.colorTex, 0);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    return &floatTarget;
+}
+
 int GpuEffectBase::ReleaseProgram() {
+    for (GLuint& p : ownPrograms) {
+        if (p) glDeleteProgram(p);
+        p = 0;
+    }
     if (hProgram) {
         if (hFragShader) glDetachShader(hProgram, hFragShader);
         if (hVertShader) glDetachShader(hProgram, hVertShader);
@@ -932,6 +978,7 @@ int GpuEffectBase::ReleaseBuffers() {
         for (RenderTarget& t : targets) DeleteTarget(&t);
         for (RenderTarget& t : retired) DeleteTarget(&t);
     }
+    if (floatTarget.name) DeleteTarget(&floatTarget);
     readPbo = 0;
     for (GLuint& t : inputTex) t = 0;
     for (TextureContent& c : texContent) c = TextureContent{};
@@ -950,6 +997,8 @@ void GpuEffectBase::ForgetGlObjects() {
     for (GLuint& t : inputTex) t = 0;
     for (RenderTarget& t : targets) t = RenderTarget{};
     for (RenderTarget& t : retired) t = RenderTarget{};
+    floatTarget = RenderTarget{};
+    for (GLuint& p : ownPrograms) p = 0;
 }
 
 int GpuEffectBase::Fail(const char* format, ...) {

@@ -161,6 +161,10 @@ public:
     // Builds every level before each pass that reads a new picture, as if no effect declared
     // `readsOneToOne`: the reference the pictures of the shortcut are compared with.
     static void SetAlwaysBuildLevels(bool always);
+    // Draws every multi-pass effect with its passes as the formulas state them (each 2-D tap
+    // grid in one pass over the whole target) instead of the faster passes that compute the
+    // same sums: the reference the faster passes are compared with.
+    static void SetReferencePasses(bool reference);
 
     int iFieldArg = -1;
 
@@ -199,6 +203,8 @@ protected:
     int DrawFrameOrFieldsSplitUV();
     // Writes the uniform table for pass `field` (0 frame, 1, 2) and sets that pass's viewport.
     void SetupPass(int field);
+    // The viewport of pass `field` alone: the whole frame, or the field's half of the target.
+    void SetViewport(int field) const;
     // Effects with computed uniforms add them here; called by SetupPass after the table.
     virtual void SetExtraUniforms(int field);
     // The draws of the default pass (DrawFrameOrFields); an effect that places its quad
@@ -214,6 +220,15 @@ protected:
     void SetInt(std::size_t uniformIndex, int value) const;
     int ReleaseProgram();
     int ReleaseBuffers();
+    static bool ReferencePasses();
+    // A further program of the effect's own (a pass the effect's two texts do not hold), built
+    // from two text resources; freed with the main one. 0 when it does not link, or when all
+    // kMaxOwnPrograms are taken.
+    GLuint BuildOwnProgram(int fragmentId, int vertexId);
+    // A colour target of 32-bit floats in the target shape, for the partial sums a pass hands to
+    // the next (the first direction of a separable filter): nearest sampling, mirrored repeat, no
+    // depth. Made on first use and again only when the shape changes.
+    RenderTarget* FloatTarget();
     void BindTarget(RenderTarget* target);
     void SwapTarget();
     void BeginTargetPass();  // pCurTarget (or targets[0]) bound and remembered as the last target
@@ -340,6 +355,9 @@ private:
     CallSource callSources[3];
     int callSourceCount = 0;
     RenderTarget retired[2];
+    RenderTarget floatTarget;
+    static constexpr int kMaxOwnPrograms = 2;
+    GLuint ownPrograms[kMaxOwnPrograms] = {};
     Shape pboShape;
     int uploadCount = 0;
 };
