@@ -900,6 +900,27 @@ void GpuEffectBase::GenerateMipmapsIfRead() {
 
 void GpuEffectBase::EndDefaultPass() { FinishPass(1); }
 
+int GpuEffectBase::RenderLevelZero(bool wholeTarget) {
+    const TextureContent& content = texContent[0];
+    const bool nearest = !gReferencePasses && inputTex[0] && boundTex[0] == inputTex[0] && pCurTarget &&
+                         content.shape.width <= pCurTarget->shape.width &&
+                         content.shape.height <= pCurTarget->shape.height;
+    GLint minFilter = GL_NEAREST_MIPMAP_LINEAR;
+    if (nearest) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, inputTex[0]);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    }
+    const int status = wholeTarget ? RenderWholeTarget() : RenderDefault();
+    if (nearest) {
+        glBindTexture(GL_TEXTURE_2D, inputTex[0]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    return status;
+}
+
 int GpuEffectBase::RenderWholeTarget() {
     BeginDefaultPass();
     SetupPass(0);
