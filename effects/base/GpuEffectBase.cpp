@@ -900,25 +900,31 @@ void GpuEffectBase::GenerateMipmapsIfRead() {
 
 void GpuEffectBase::EndDefaultPass() { FinishPass(1); }
 
+GpuEffectBase::LevelZeroSampling::LevelZeroSampling(const GpuEffectBase& effect) {
+    const TextureContent& content = effect.texContent[0];
+    const RenderTarget* target = effect.pCurTarget;
+    if (gReferencePasses || !effect.inputTex[0] || effect.boundTex[0] != effect.inputTex[0] || !target ||
+        content.shape.width > target->shape.width || content.shape.height > target->shape.height) {
+        return;
+    }
+    texture = effect.inputTex[0];
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+}
+
+GpuEffectBase::LevelZeroSampling::~LevelZeroSampling() {
+    if (!texture) return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 int GpuEffectBase::RenderLevelZero(bool wholeTarget) {
-    const TextureContent& content = texContent[0];
-    const bool nearest = !gReferencePasses && inputTex[0] && boundTex[0] == inputTex[0] && pCurTarget &&
-                         content.shape.width <= pCurTarget->shape.width &&
-                         content.shape.height <= pCurTarget->shape.height;
-    GLint minFilter = GL_NEAREST_MIPMAP_LINEAR;
-    if (nearest) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, inputTex[0]);
-        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    }
-    const int status = wholeTarget ? RenderWholeTarget() : RenderDefault();
-    if (nearest) {
-        glBindTexture(GL_TEXTURE_2D, inputTex[0]);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-        glBindTexture(GL_TEXTURE_2D, 0);
-    }
-    return status;
+    LevelZeroSampling levelZero(*this);
+    return wholeTarget ? RenderWholeTarget() : RenderDefault();
 }
 
 int GpuEffectBase::RenderWholeTarget() {
