@@ -2,6 +2,7 @@
 
 #include "kernel/EffectRegistry.h"
 
+#include <cmath>
 #include <cstddef>
 
 namespace tessaro {
@@ -14,6 +15,21 @@ const Uniform kUniforms[] = {
     SelectorUniform("fCurFrame"),  // not declared by the shader: the pass is always one quad
 };
 const EffectDesc kDesc{.fragmentId = 256, .vertexId = 258, .uniforms = kUniforms, .extraInputs = true};
+constexpr int kSpiralFragmentId = 402;
+constexpr int kSpiralSamples = 50;
+
+// sqrt(i / 50) (cos a, sin a) with a = i times the golden angle, in single precision.
+void SetSpiral(GLuint program) {
+    float at[2 * kSpiralSamples];
+    for (int i = 0; i < kSpiralSamples; ++i) {
+        const auto fi = static_cast<float>(i);
+        const float angle = fi * 2.399963229728653f;
+        const float d = std::sqrt(fi / static_cast<float>(kSpiralSamples));
+        at[2 * i] = d * std::cos(angle);
+        at[2 * i + 1] = d * std::sin(angle);
+    }
+    glUniform2fv(glGetUniformLocation(program, "spiralAt"), kSpiralSamples, at);
+}
 
 }  // namespace
 
@@ -23,6 +39,17 @@ int GpuEffectMix2Levels::Init() {
     if (isInitialized) return 0;
     GpuEffectBase::Init();
     SetSamplerUnits(hProgram, {"tex1", "tex2"});
+    spiralProgram = BuildOwnProgram(kSpiralFragmentId, kDesc.vertexId);
+    if (spiralProgram) {
+        SetSamplerUnits(spiralProgram, {"tex1", "tex2"});
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        glUseProgram(spiralProgram);
+        SetSpiral(spiralProgram);
+        glUseProgram(static_cast<GLuint>(current));
+        spiralProgress = glGetUniformLocation(spiralProgram, "fAlphaConst");
+        spiralMode = glGetUniformLocation(spiralProgram, "iMode");
+    }
     return 0;
 }
 
@@ -42,6 +69,11 @@ int GpuEffectMix2Levels::Render() {
     {
         PassSampling sampling(*this, 2);
         SetupPass(0);
+        if (spiralProgram && !ReferencePasses() && params.iMode >= 6 && params.iMode <= 16) {
+            glUseProgram(spiralProgram);
+            glUniform1f(spiralProgress, params.fAlphaConst);
+            glUniform1i(spiralMode, params.iMode);
+        }
         glViewport(0, 0, output.iGpuWidth, output.iGpuHeight);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);

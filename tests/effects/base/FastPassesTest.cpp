@@ -97,6 +97,12 @@ TEST_F(FastPasses, FramesAndFieldsWithinOneStepOfTheFormulasPasses) {
         {"blear", {{"fBlend", 1.0}, {"fRadius", 0.2}, {"fSoftness", 0.0}, {"fCenterX", 0.1}}},
         {"beauty", {}},
         {"beauty", {{"fSize", 2.5}, {"fValue", 1.0}}},
+        // The spiral styles of the two-picture transition, and one that is not.
+        {"constmix", {}},
+        {"constmix", {{"iMode", 13}, {"fAlphaConst", 0.3}}},
+        {"constmix", {{"iMode", 8}, {"fAlphaConst", 0.9}}},
+        {"constmix", {{"iMode", 16}, {"fAlphaConst", 1.4}}},
+        {"constmix", {{"iMode", 5}, {"fAlphaConst", 0.6}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Describe(c));
