@@ -9,6 +9,16 @@ find_program(TESSARO_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 HINTS ${_ll
 find_program(TESSARO_CXXFILT NAMES ${TESSARO_MINGW_TRIPLE}-c++filt c++filt REQUIRED)
 # What the MSVC target compiles against in place of the Windows SDK and the MSVC library.
 set(TESSARO_MSVC_STANDINS ${CMAKE_SOURCE_DIR}/cmake/msvc/include)
+# The MSVC target of the same machine: clang's triple, the linkers' and dlltool's machine names.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(TESSARO_MSVC_TARGET x86_64-pc-windows-msvc)
+  set(TESSARO_MSVC_MACHINE x64)
+  set(TESSARO_DLLTOOL_MACHINE i386:x86-64)
+else()
+  set(TESSARO_MSVC_TARGET i686-pc-windows-msvc)
+  set(TESSARO_MSVC_MACHINE x86)
+  set(TESSARO_DLLTOOL_MACHINE i386)
+endif()
 
 set(_msvc_dir ${CMAKE_BINARY_DIR}/msvc)
 set(TESSARO_MSVC_EXPORTS_DEF ${_msvc_dir}/TessaroEngine.exports.def)
@@ -23,6 +33,7 @@ add_custom_command(
     -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DWORK_DIR=${_msvc_dir}/probe -DSTANDIN_DIR=${TESSARO_MSVC_STANDINS}
     -DCLANG_CL=${TESSARO_CLANG_CL} -DGXX=${CMAKE_CXX_COMPILER} -DNM=${TESSARO_LLVM_NM}
     -DUNDNAME=${TESSARO_LLVM_UNDNAME} -DCXXFILT=${TESSARO_CXXFILT} -DDLLTOOL=${TESSARO_LLVM_DLLTOOL}
+    -DMSVC_TARGET=${TESSARO_MSVC_TARGET} -DDLLTOOL_MACHINE=${TESSARO_DLLTOOL_MACHINE}
     -DDLL_NAME=TessaroEngine.dll -DEXPORTS_DEF=${TESSARO_MSVC_EXPORTS_DEF}
     -DIMPORTS_DEF=${_msvc_dir}/TessaroEngine.imports.def -DIMPORT_LIB=${TESSARO_MSVC_IMPORT_LIB}
     -P ${CMAKE_SOURCE_DIR}/cmake/MsvcExports.cmake

@@ -9,13 +9,17 @@
 # The probes are compiled with warnings as errors, so the header is checked under both ABIs; the
 # MSVC one as C++14, MSVC's default standard.
 #
+# MSVC_TARGET is clang's triple of the MSVC target (i686- or x86_64-pc-windows-msvc), matching the
+# machine GXX compiles for; DLLTOOL_MACHINE is dlltool's name of that machine.
+#
 #   cmake -DSOURCE_DIR= -DWORK_DIR= -DSTANDIN_DIR= -DCLANG_CL= -DGXX= -DNM= -DUNDNAME= -DCXXFILT=
-#         -DDLLTOOL= -DDLL_NAME= -DEXPORTS_DEF= -DIMPORTS_DEF= -DIMPORT_LIB= -P MsvcExports.cmake
+#         -DDLLTOOL= -DMSVC_TARGET= -DDLLTOOL_MACHINE= -DDLL_NAME= -DEXPORTS_DEF= -DIMPORTS_DEF=
+#         -DIMPORT_LIB= -P MsvcExports.cmake
 cmake_minimum_required(VERSION 3.25)
 
 set(class CTessaroEngine)
 file(MAKE_DIRECTORY ${WORK_DIR})
-set(msvc_flags --target=i686-pc-windows-msvc /nologo /TP /std:c++14 /W4 /WX -Wpedantic -Wshadow
+set(msvc_flags --target=${MSVC_TARGET} /nologo /TP /std:c++14 /W4 /WX -Wpedantic -Wshadow
     -Wconversion /GS- -imsvc ${STANDIN_DIR} /I${SOURCE_DIR})
 set(gnu_flags -std=c++20 -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Werror -DNOMINMAX
     -I${SOURCE_DIR})
@@ -112,10 +116,14 @@ function(imports var object prefix)
   endforeach()
   set(${var} ${names} PARENT_SCOPE)
 endfunction()
-# The MSVC names are the symbols as they stand; mingw's carry the "_" prefix of 32-bit C symbols,
-# which the .def leaves to the linker.
+# The MSVC names are the symbols as they stand; on 32-bit x86 mingw's carry the "_" prefix of C
+# symbols, which the .def leaves to the linker. x64 has no such prefix.
 imports(msvc_names ${WORK_DIR}/probe-msvc.obj "__imp_")
-imports(gnu_names ${WORK_DIR}/probe-gnu.o "__imp__")
+if(MSVC_TARGET MATCHES "^i[3-6]86-")
+  imports(gnu_names ${WORK_DIR}/probe-gnu.o "__imp__")
+else()
+  imports(gnu_names ${WORK_DIR}/probe-gnu.o "__imp_")
+endif()
 
 # Demangled signatures reduced to "Class::name(types)": no access, return type, calling
 # convention, tag keywords or spaces.
@@ -173,4 +181,4 @@ endif()
 
 file(WRITE ${EXPORTS_DEF} "${exports}")
 file(WRITE ${IMPORTS_DEF} "${imports}")
-run(${DLLTOOL} -m i386 -d ${IMPORTS_DEF} -l ${IMPORT_LIB})
+run(${DLLTOOL} -m ${DLLTOOL_MACHINE} -d ${IMPORTS_DEF} -l ${IMPORT_LIB})

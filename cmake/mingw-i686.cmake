@@ -1,22 +1,6 @@
 # Cross-builds the 32-bit Windows library with mingw-w64:
 #   cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
-# The posix thread model is needed for std::mutex and std::thread; its runtime is linked statically.
-set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
-
 set(TESSARO_MINGW_TRIPLE i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${TESSARO_MINGW_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${TESSARO_MINGW_TRIPLE}-g++-posix)
-set(CMAKE_RC_COMPILER ${TESSARO_MINGW_TRIPLE}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${TESSARO_MINGW_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Lets ctest (and test discovery) run the .exe files under Wine when it is installed.
-find_program(TESSARO_WINE wine)
-if(TESSARO_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${TESSARO_WINE})
-endif()
+set(TESSARO_WINE_NAMES wine)
+include(${CMAKE_CURRENT_LIST_DIR}/MingwToolchain.cmake)

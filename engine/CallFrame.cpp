@@ -2,22 +2,77 @@
 
 #include "effects/base/GpuEffectBase.h"
 #include "kernel/TessaroKernel.h"
-#include "platform/Platform.h"
+
+#include <exception>
+#include <new>
 
 namespace tessaro {
 
-GpuEffectBase* EffectForCall(TessaroKernel* kernel, int id, GpuCpuBuffer* const* sources, int count,
-                             int fieldLayout, const GpuCpuBuffer* destination) {
-    if (!kernel) return nullptr;
-    // Without a current context every GL call would abort the process.
-    if (!platform::CurrentContext::Any()) return nullptr;
-    GpuEffectBase* effect = kernel->GetEffect(id);
-    if (!effect) return nullptr;
-    const int maxSize = kernel->MaxTextureSize();
-    for (int i = 0; i < count; ++i) {
-        if (!IsValidRecord(sources[i], fieldLayout, maxSize)) return nullptr;
+int CaughtException(TessaroKernel* kernel, const char* what, int id) noexcept {
+    const auto say = [&](const char* reason) {
+        if (!kernel) return;
+        if (id > 0) {
+            kernel->Fail("%s %d: stopped by an exception: %s", what, id, reason);
+        } else {
+            kernel->Fail("%s: stopped by an exception: %s", what, reason);
+        }
+    };
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        say("out of memory");
+    } catch (const std::exception& e) {
+        say(e.what());
+    } catch (...) {
+        say("not a standard exception");
     }
-    if (!IsValidRecord(destination, fieldLayout, maxSize)) return nullptr;
+    return -1;
+}
+
+namespace {
+
+bool RecordFits(TessaroKernel* kernel, int id, const char* role, const GpuCpuBuffer* record,
+                int fieldLayout) {
+    const char* problem = RecordProblem(record, fieldLayout, kernel->MaxTextureSize());
+    if (!problem) return true;
+    if (!record) {
+        kernel->Fail("effect %d: the %s %s", id, role, problem);
+    } else {
+        kernel->Fail("effect %d: the %s of %d x %d %s", id, role, record->iWidth, record->iHeight,
+                     problem);
+    }
+    return false;
+}
+
+}  // namespace
+
+GpuEffectBase* EffectForCall(TessaroKernel* kernel, int id, GpuCpuBuffer* const* sources, int count,
+                             int fieldLayout, const GpuCpuBuffer* destination, int bytesPerPixel) {
+    if (!kernel) return nullptr;
+    // Without a current context every GL call would abort the process; in another engine's
+    // context the effect's objects would be made where they do not belong.
+    if (kernel->CheckCurrentContext() != 0) return nullptr;
+    GpuEffectBase* effect = kernel->GetEffect(id);
+    if (!effect) {
+        kernel->Fail("effect %d: %s", id,
+                     kernel->HasWindow() ? "the library has no such effect, or could not make it"
+                                         : "the engine has no window and context");
+        return nullptr;
+    }
+    const char* const roles[3] = {"first source", "second source", "third source"};
+    for (int i = 0; i < count; ++i) {
+        if (!RecordFits(kernel, id, roles[i % 3], sources[i], fieldLayout)) return nullptr;
+    }
+    if (!RecordFits(kernel, id, "destination", destination, fieldLayout)) return nullptr;
+    // Memory the host states is never read past; a source on the GPU is not read from memory.
+    for (int i = 0; i < count; ++i) {
+        const GpuCpuBuffer& s = *sources[i];
+        if (s.pPixels && !effect->IsOnGpu(&s) && !HoldsPicture(s, bytesPerPixel)) {
+            kernel->Fail("effect %d: the %s states %d bytes of memory, less than its %d x %d picture",
+                         id, roles[i % 3], s.iCpuSize, s.iWidth, s.iHeight);
+            return nullptr;
+        }
+    }
     return effect;
 }
 
@@ -25,11 +80,15 @@ int FinishCall(GpuEffectBase* effect, GpuCpuBuffer* destination, ResultRule rule
     const int status = destination->isReadBack == 0 ? effect->PublishResult(destination)
                                                     : effect->ReadBack(destination);
     effect->EndCall();
-    return rule == ResultRule::RL ? status : 0;
+    if (rule == ResultRule::R0) return 0;
+    if (status == -1) effect->Fail("the destination has no memory to read back into");
+    return status;
 }
 
-int RunSources(TessaroKernel* kernel, int id, GpuCpuBuffer* const* sources, int count,
-               int fieldLayout, GpuCpuBuffer* destination, const void* params, ResultRule rule) {
+namespace {
+
+int SourcesSequence(TessaroKernel* kernel, int id, GpuCpuBuffer* const* sources, int count,
+                    int fieldLayout, GpuCpuBuffer* destination, const void* params, ResultRule rule) {
     GpuEffectBase* effect = EffectForCall(kernel, id, sources, count, fieldLayout, destination);
     if (!effect) return -1;
     effect->SetParams(params);
@@ -56,6 +115,19 @@ int RunSources(TessaroKernel* kernel, int id, GpuCpuBuffer* const* sources, int 
     return FinishCall(effect, destination, rule);
 }
 
+}  // namespace
+
+int RunSources(TessaroKernel* kernel, int id, GpuCpuBuffer* const* sources, int count,
+               int fieldLayout, GpuCpuBuffer* destination, const void* params, ResultRule rule) {
+    return Guarded(kernel, "effect", id, [&] {
+        return SourcesSequence(kernel, id, sources, count, fieldLayout, destination, params, rule);
+    });
+}
+
+int MissingProps(TessaroKernel* kernel, int id) {
+    return kernel ? kernel->Fail("effect %d: a picture description (tagPicProps) is missing", id) : -1;
+}
+
 GpuCpuBuffer PixelRecord(const tagPicProps& props, int isInterlaced) {
     GpuCpuBuffer r;
     ResetRecord(&r);
@@ -70,7 +142,7 @@ namespace {
 int RawMemorySequence(TessaroKernel* kernel, int id, unsigned char* srcPixels,
                       const tagPicProps* srcProps, int srcFieldFlag, unsigned char* dstPixels,
                       const tagPicProps* dstProps, int dstFieldFlag, const void* params, bool clear) {
-    if (!srcProps || !dstProps) return -1;
+    if (!srcProps || !dstProps) return MissingProps(kernel, id);
     GpuCpuBuffer source = PixelRecord(*srcProps, srcFieldFlag);
     GpuCpuBuffer destination = PixelRecord(*dstProps, dstFieldFlag);
     GpuCpuBuffer* const sources[1] = {&source};
@@ -90,6 +162,7 @@ int RawMemorySequence(TessaroKernel* kernel, int id, unsigned char* srcPixels,
     const int status = effect->ReadBackPixels(dstPixels, &destination);
     effect->EndCall();
     effect->iFieldArg = savedFieldArg;
+    if (status == -1) effect->Fail("effect %d: no destination memory to read back into", id);
     return status;
 }
 
@@ -98,19 +171,25 @@ int RawMemorySequence(TessaroKernel* kernel, int id, unsigned char* srcPixels,
 int RunPixels(TessaroKernel* kernel, int id, unsigned char* srcPixels, const tagPicProps* srcProps,
               int fieldFlag, unsigned char* dstPixels, const tagPicProps* dstProps,
               const void* params) {
-    return RawMemorySequence(kernel, id, srcPixels, srcProps, fieldFlag, dstPixels, dstProps,
-                             fieldFlag, params, false);
+    return Guarded(kernel, "effect", id, [&] {
+        return RawMemorySequence(kernel, id, srcPixels, srcProps, fieldFlag, dstPixels, dstProps,
+                                 fieldFlag, params, false);
+    });
 }
 
 int RunPixelsCleared(TessaroKernel* kernel, int id, unsigned char* srcPixels,
                      const tagPicProps* srcProps, int srcFieldFlag, unsigned char* dstPixels,
                      const tagPicProps* dstProps, int dstFieldFlag, const void* params) {
-    return RawMemorySequence(kernel, id, srcPixels, srcProps, srcFieldFlag, dstPixels, dstProps,
-                             dstFieldFlag, params, true);
+    return Guarded(kernel, "effect", id, [&] {
+        return RawMemorySequence(kernel, id, srcPixels, srcProps, srcFieldFlag, dstPixels, dstProps,
+                                 dstFieldFlag, params, true);
+    });
 }
 
-int RunOverSecond(TessaroKernel* kernel, int id, GpuCpuBuffer* source, GpuCpuBuffer* second,
-                  int fieldLayout, GpuCpuBuffer* destination, const void* params) {
+namespace {
+
+int OverSecondSequence(TessaroKernel* kernel, int id, GpuCpuBuffer* source, GpuCpuBuffer* second,
+                       int fieldLayout, GpuCpuBuffer* destination, const void* params) {
     GpuCpuBuffer* const sources[2] = {source, second};
     const int count = second ? 2 : 1;
     GpuEffectBase* effect = EffectForCall(kernel, id, sources, count, fieldLayout, destination);
@@ -133,6 +212,15 @@ int RunOverSecond(TessaroKernel* kernel, int id, GpuCpuBuffer* source, GpuCpuBuf
     }
     effect->Render();
     return FinishCall(effect, destination, ResultRule::RL);
+}
+
+}  // namespace
+
+int RunOverSecond(TessaroKernel* kernel, int id, GpuCpuBuffer* source, GpuCpuBuffer* second,
+                  int fieldLayout, GpuCpuBuffer* destination, const void* params) {
+    return Guarded(kernel, "effect", id, [&] {
+        return OverSecondSequence(kernel, id, source, second, fieldLayout, destination, params);
+    });
 }
 
 }  // namespace tessaro

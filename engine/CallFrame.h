@@ -3,6 +3,8 @@
 
 #include "engine/TessaroRecords.h"
 
+#include <utility>
+
 namespace tessaro {
 
 class TessaroKernel;
@@ -12,11 +14,27 @@ class GpuEffectBase;
 // OR of GL error codes, -1 without destination memory).
 enum class ResultRule { R0, RL };
 
-// Looks the effect up for a record call; null (the entry point returns -1) when the engine has no
-// kernel, no GL context is current on this thread, the id names no class, or a record is missing
-// or has a shape the GL cannot hold.
+// The -1 of an exception that reached an entry point (`what` names it, with `id` when above 0),
+// with one line in the kernel's error message. Called inside a handler only.
+int CaughtException(TessaroKernel* kernel, const char* what, int id = 0) noexcept;
+
+// Runs an entry point's body so that no exception reaches the host: it becomes -1. `kernel` is
+// read when an exception arrives, so a body that replaces the engine's kernel reports to the new one.
+template <class Body>
+int Guarded(TessaroKernel* const& kernel, const char* what, int id, Body&& body) noexcept {
+    try {
+        return std::forward<Body>(body)();
+    } catch (...) {
+        return CaughtException(kernel, what, id);
+    }
+}
+
+// Looks the effect up for a record call; null (the entry point returns -1, the kernel's error
+// message says why) when the engine has no kernel, no GL context is current on this thread, the
+// id names no class, a record is missing or has a shape the GL cannot hold, or a source whose
+// memory is to be read states a size (iCpuSize) smaller than its picture at `bytesPerPixel`.
 GpuEffectBase* EffectForCall(TessaroKernel* kernel, int id, GpuCpuBuffer* const* sources, int count,
-                             int fieldLayout, const GpuCpuBuffer* destination);
+                             int fieldLayout, const GpuCpuBuffer* destination, int bytesPerPixel = 4);
 
 // Publication when destination.isReadBack is 0, read-back otherwise; the entry point's result.
 int FinishCall(GpuEffectBase* effect, GpuCpuBuffer* destination, ResultRule rule);
@@ -40,6 +58,9 @@ int RunPixels(TessaroKernel* kernel, int id, unsigned char* srcPixels, const tag
 int RunPixelsCleared(TessaroKernel* kernel, int id, unsigned char* srcPixels,
                      const tagPicProps* srcProps, int srcFieldFlag, unsigned char* dstPixels,
                      const tagPicProps* dstProps, int dstFieldFlag, const void* params);
+
+// -1 for a raw-memory call without one of its picture descriptions, saying so.
+int MissingProps(TessaroKernel* kernel, int id);
 
 // A stack record for the raw-memory sequences: all zero but the size, aspect 16 : 9 and the flag.
 GpuCpuBuffer PixelRecord(const tagPicProps& props, int isInterlaced);

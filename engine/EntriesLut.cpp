@@ -7,12 +7,25 @@
 
 using namespace tessaro;
 
-int CTessaroEngine::GPU_Lut(GpuCpuBuffer* first, GpuCpuBuffer* second, int fieldLayout, GpuCpuBuffer* destination,
-                            LutParams* params) {
+namespace {
+
+int LutSequence(TessaroKernel* kernel, GpuCpuBuffer* first, GpuCpuBuffer* second, int fieldLayout,
+                GpuCpuBuffer* destination, LutParams* params) {
     // The table keeps its own shape in every layout, so it is judged as a frame.
-    GpuEffectBase* found = EffectForCall(pKernel, kEffectLut, &first, 1, fieldLayout, destination);
-    if (!found || !IsValidRecord(second, 0, pKernel->MaxTextureSize())) return -1;
+    GpuEffectBase* found = EffectForCall(kernel, kEffectLut, &first, 1, fieldLayout, destination);
+    if (!found) return -1;
+    if (const char* problem = RecordProblem(second, 0, kernel->MaxTextureSize())) {
+        return second ? kernel->Fail("effect %d: the table of %d x %d %s", kEffectLut, second->iWidth,
+                                     second->iHeight, problem)
+                      : kernel->Fail("effect %d: the table %s", kEffectLut, problem);
+    }
     auto* effect = static_cast<GpuEffectLut*>(found);
+    // Before anything is made for it: a table is 16 bytes an entry.
+    if (!effect->TableReadable(*second)) {
+        return kernel->Fail("effect %d: the table of %d x %d states %d bytes of memory, less than its "
+                            "16 bytes an entry",
+                            kEffectLut, second->iWidth, second->iHeight, second->iCpuSize);
+    }
     effect->SetParams(params);
     effect->iFieldArg = fieldLayout;
     GpuCpuBuffer* const sources[2] = {first, second};
@@ -22,4 +35,13 @@ int CTessaroEngine::GPU_Lut(GpuCpuBuffer* first, GpuCpuBuffer* second, int field
     effect->BindInputs2(first, second);
     effect->Render();
     return FinishCall(effect, destination, ResultRule::R0);
+}
+
+}  // namespace
+
+int CTessaroEngine::GPU_Lut(GpuCpuBuffer* first, GpuCpuBuffer* second, int fieldLayout, GpuCpuBuffer* destination,
+                            LutParams* params) {
+    return Guarded(pKernel, "effect", kEffectLut, [&] {
+        return LutSequence(pKernel, first, second, fieldLayout, destination, params);
+    });
 }

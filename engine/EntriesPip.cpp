@@ -14,14 +14,17 @@ int CTessaroEngine::GPU_PerspectiveCoeffARGB(GpuCpuBuffer* source, GpuCpuBuffer*
     return RunOverSecond(pKernel, kEffectPip, source, second, fieldLayout, destination, params);
 }
 
+namespace {
+
 // Raw memory through the record transfers: the destination's field flag is the call's field
 // argument, and the result is read back as from a record (bytes 0 and 2 of every pixel swapped).
-int CTessaroEngine::Img_PerspectiveCoeffARGB(unsigned char* srcPixels, tagPicProps* srcProps, tagRECT*, int dstFieldFlag, int srcFieldFlag, int, unsigned char* dstPixels, tagPicProps* dstProps, tagRECT*, PerspectiveParams* params) {
-    if (!srcProps || !dstProps) return -1;
+int PerspectivePixels(TessaroKernel* kernel, unsigned char* srcPixels, tagPicProps* srcProps, int dstFieldFlag,
+                      int srcFieldFlag, unsigned char* dstPixels, tagPicProps* dstProps, PerspectiveParams* params) {
+    if (!srcProps || !dstProps) return MissingProps(kernel, kEffectPip);
     GpuCpuBuffer source = PixelRecord(*srcProps, srcFieldFlag);
     GpuCpuBuffer destination = PixelRecord(*dstProps, dstFieldFlag);
     GpuCpuBuffer* const sources[1] = {&source};
-    GpuEffectBase* effect = EffectForCall(pKernel, kEffectPip, sources, 1, dstFieldFlag, &destination);
+    GpuEffectBase* effect = EffectForCall(kernel, kEffectPip, sources, 1, dstFieldFlag, &destination);
     if (!effect) return -1;
     // The memory copy is the current one; each picture's memory holds its own size.
     source.pPixels = srcPixels;
@@ -40,4 +43,12 @@ int CTessaroEngine::Img_PerspectiveCoeffARGB(unsigned char* srcPixels, tagPicPro
     effect->ClearTarget();
     effect->Render();
     return FinishCall(effect, &destination, ResultRule::RL);
+}
+
+}  // namespace
+
+int CTessaroEngine::Img_PerspectiveCoeffARGB(unsigned char* srcPixels, tagPicProps* srcProps, tagRECT*, int dstFieldFlag, int srcFieldFlag, int, unsigned char* dstPixels, tagPicProps* dstProps, tagRECT*, PerspectiveParams* params) {
+    return Guarded(pKernel, "effect", kEffectPip, [&] {
+        return PerspectivePixels(pKernel, srcPixels, srcProps, dstFieldFlag, srcFieldFlag, dstPixels, dstProps, params);
+    });
 }

@@ -1,20 +1,31 @@
-// The exported records as a 32-bit Windows host sees them: 32-bit fields and pointers take 4
-// bytes, a double 8 bytes at an 8-byte offset. The public header ends with this table, so every
-// compiler that builds a host checks it: mingw's and MSVC's must agree, and so must the packing a
-// host compiles with. Nothing newer than C++14, MSVC's default standard. A new record gets its
-// line here.
+// The exported records as a Windows host sees them, on 32-bit x86 and on x64. Fields keep their
+// order on both: 32-bit fields take 4 bytes, a double 8 bytes at an 8-byte offset; pointers (and so
+// the handle in CTessaroEngine) take 4 bytes on x86 and 8 on x64, where a pointer after an odd
+// number of 32-bit fields starts after 4 bytes of padding. The public header ends with this table,
+// so every compiler that builds a host checks it: mingw's and MSVC's must agree, and so must the
+// packing a host compiles with. Nothing newer than C++14, MSVC's default standard. A new record
+// gets its line here.
 #pragma once
 
 #include "engine/TessaroEngine.h"
 
-#if defined(_WIN32) && !defined(_WIN64)
-#  define TESSARO_RECORD_SIZE(record, bytes) \
-      static_assert(sizeof(record) == (bytes), #record " must be " #bytes " bytes on 32-bit Windows")
+#if defined(_WIN64)
+#  define TESSARO_RECORD_SIZES(record, x86, x64) \
+      static_assert(sizeof(record) == (x64), #record " must be " #x64 " bytes on 64-bit Windows")
+#elif defined(_WIN32)
+#  define TESSARO_RECORD_SIZES(record, x86, x64) \
+      static_assert(sizeof(record) == (x86), #record " must be " #x86 " bytes on 32-bit Windows")
+#endif
 
-TESSARO_RECORD_SIZE(CTessaroEngine, 3 * 4);  // allocated by the host: its three members
-TESSARO_RECORD_SIZE(GpuCpuBuffer, 29 * 4);
+#if defined(TESSARO_RECORD_SIZES)
+// Records with pointers: the size on x86, then on x64.
+TESSARO_RECORD_SIZES(CTessaroEngine, 3 * 4, 3 * 8);  // allocated by the host: its three members
+TESSARO_RECORD_SIZES(GpuCpuBuffer, 29 * 4, 27 * 4 + 4 + 2 * 8);  // x64: padding before pOwner
+TESSARO_RECORD_SIZES(MixLayersData, 12 * 4, 9 * 4 + 4 + 3 * 8);  // x64: padding before pMainBuffer
+
+// Records without pointers: one size on both.
+#  define TESSARO_RECORD_SIZE(record, bytes) TESSARO_RECORD_SIZES(record, bytes, bytes)
 TESSARO_RECORD_SIZE(tagPicProps, 8 * 4);
-TESSARO_RECORD_SIZE(MixLayersData, 12 * 4);
 TESSARO_RECORD_SIZE(ActBackParams, 4 + 4 + 2 * 8);  // the doubles start at offset 8
 TESSARO_RECORD_SIZE(AlphaWipeParams, 7 * 4);
 TESSARO_RECORD_SIZE(BeautyParams, 3 * 4);
@@ -52,4 +63,5 @@ TESSARO_RECORD_SIZE(SwapXYParams, 2 * 4);
 TESSARO_RECORD_SIZE(VignetteParams, 11 * 4);
 
 #  undef TESSARO_RECORD_SIZE
+#  undef TESSARO_RECORD_SIZES
 #endif

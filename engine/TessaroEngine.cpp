@@ -2,12 +2,14 @@
 #include "engine/TessaroEngine.h"
 #include "engine/RecordSizes.h"
 
+#include "engine/CallFrame.h"
 #include "kernel/TessaroKernel.h"
 #include "platform/Platform.h"
 
 #include <cstring>
 #include <new>
 
+using tessaro::Guarded;
 using tessaro::TessaroKernel;
 
 namespace {
@@ -40,18 +42,23 @@ CTessaroEngine::CTessaroEngine() : pShareWith(nullptr), pKernel(nullptr), hInsta
 CTessaroEngine::~CTessaroEngine() { Gpu_ReleaseEngine(); }
 
 int CTessaroEngine::Gpu_InitEngine(int, int, int, HINSTANCE instance) {
-    delete pKernel;
-    pKernel = nullptr;
-    TouchSettings();
-    hInstance = instance;
-    TessaroKernel* partner = pShareWith ? pShareWith->pKernel : nullptr;
-    auto* kernel = new (std::nothrow) TessaroKernel;
-    if (!kernel) return -1;
-    pKernel = kernel;
-    kernel->pShareKernel = partner;
-    if (kernel->Create(instance) != 0) return -2;
-    if (kernel->TestGpuCaps() == 0) return -3;
-    return 0;
+    return Guarded(pKernel, "Gpu_InitEngine", 0, [&] {
+        delete pKernel;
+        pKernel = nullptr;
+        TouchSettings();
+        hInstance = instance;
+        TessaroKernel* partner = pShareWith ? pShareWith->pKernel : nullptr;
+        auto* kernel = new (std::nothrow) TessaroKernel;
+        if (!kernel) return -1;
+        pKernel = kernel;
+        kernel->pShareKernel = partner;
+        if (kernel->Create(instance) != 0) return -2;
+        if (kernel->TestGpuCaps() == 0) {
+            kernel->Fail("Gpu_InitEngine: the capability test failed (GetTestMsg says what it found)");
+            return -3;
+        }
+        return 0;
+    });
 }
 
 int CTessaroEngine::Gpu_ReleaseEngine() {
@@ -61,18 +68,25 @@ int CTessaroEngine::Gpu_ReleaseEngine() {
 }
 
 int CTessaroEngine::isGpuEnabled() {
-    auto* probe = new (std::nothrow) TessaroKernel;
-    if (!probe) return 0;
-    const int capable = probe->TestGpuCaps();
-    delete probe;
-    return capable;
+    const int capable = Guarded(nullptr, "isGpuEnabled", 0, [] {
+        auto* probe = new (std::nothrow) TessaroKernel;
+        if (!probe) return 0;
+        const int result = probe->TestGpuCaps();
+        delete probe;
+        return result;
+    });
+    return capable == 1 ? 1 : 0;
 }
 
 void CTessaroEngine::SetShareListsInstance(CTessaroEngine* other) { pShareWith = other; }
 
-int CTessaroEngine::SelectCurContext() { return pKernel ? pKernel->SelectContext() : -1; }
+int CTessaroEngine::SelectCurContext() {
+    return Guarded(pKernel, "SelectCurContext", 0, [&] { return pKernel ? pKernel->SelectContext() : -1; });
+}
 
-int CTessaroEngine::ReleaseCurContext() { return pKernel ? pKernel->ReleaseContext() : -1; }
+int CTessaroEngine::ReleaseCurContext() {
+    return Guarded(pKernel, "ReleaseCurContext", 0, [&] { return pKernel ? pKernel->ReleaseContext() : -1; });
+}
 
 int CTessaroEngine::GetErrMsg(char* buf, int size) {
     return pKernel ? CopyMessage(pKernel->ErrorMessage(), buf, size) : -1;
@@ -82,4 +96,6 @@ int CTessaroEngine::GetTestMsg(char* buf, int size) {
     return pKernel ? CopyMessage(pKernel->TestMessage(), buf, size) : -1;
 }
 
-int CTessaroEngine::MakeTest(int test) { return pKernel ? pKernel->RunTest(test) : -1; }
+int CTessaroEngine::MakeTest(int test) {
+    return Guarded(pKernel, "MakeTest", 0, [&] { return pKernel ? pKernel->RunTest(test) : -1; });
+}

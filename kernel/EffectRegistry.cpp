@@ -48,11 +48,16 @@ GpuEffectBase* TessaroKernel::GetEffect(int id) {
     if (slot < 0) return nullptr;
     EffectFactory make = FactoryOf(id);
     if (!make) return nullptr;
+    // Released also when an effect's construction throws.
+    struct Held {
+        SemLock& lock;
+        ~Held() { lock.Release(); }
+    };
     registryLock.Acquire();
+    const Held held{registryLock};
     if (!effects[slot]) effects[slot] = make();
     GpuEffectBase* effect = effects[slot];
     if (effect) effect->Attach(this, NativeContext());
-    registryLock.Release();
     return effect;
 }
 

@@ -35,7 +35,7 @@ public:
     // Registry.
     GpuEffectBase* GetEffect(int id);
     int ReleaseAll();
-    // True when `instance` is a live effect of this kernel or of the kernel it shares objects with.
+    // True when `instance` is a live effect of a live kernel of this kernel's share group.
     bool OwnsEffect(const void* instance) const;
     // The largest texture side the kernel's context accepts (0 before the context exists).
     int MaxTextureSize() const { return maxTextureSize; }
@@ -60,12 +60,21 @@ public:
     void* NativeContext() const;
     SemLock& ContextLock() { return contextLock; }
     bool ContextIsCurrent() const;
+    // True when the context current on this thread is the one of a live kernel of the share group:
+    // the only contexts in which this kernel's objects exist.
+    bool GroupContextIsCurrent() const;
+    // 0 when GL work for this kernel may start on this thread; otherwise -1 and why (no context
+    // current, or one in which this kernel's objects do not exist).
+    int CheckCurrentContext();
 
+    // The kernel whose context the next Create shares objects with; trust goes by the share
+    // group that Create joins, never by this address.
     TessaroKernel* pShareKernel = nullptr;
 
     static int CreatedKernels();  // kernels whose Create succeeded in this process
 
 private:
+    struct ShareGroup;
     static int SlotOf(int id);
     bool OwnsOwnEffect(const void* instance) const;
 
@@ -75,9 +84,11 @@ private:
     const char* pszTitle = "TessaroKernel";
     char szTestMsg[kMessageSize] = {};
     char szErrMsg[kMessageSize] = {};
-    SemLock registryLock;
+    mutable SemLock registryLock;  // also taken by share partners looking for an instance
     int isCreated = 0;
     int maxTextureSize = 0;
+    // The live kernels whose contexts share objects with this one, itself included.
+    std::shared_ptr<ShareGroup> group;
 };
 
 }  // namespace tessaro

@@ -24,6 +24,8 @@ public:
     bool MakeContext(const GlSurface* shareWith);
     bool HasWindow() const;
     bool HasContext() const;
+    // A thread that made a context current releases it when it ends, so that another thread can
+    // make it current afterwards.
     bool MakeCurrent() const;
     bool IsCurrent() const;
     void Show(bool visible);

@@ -1,21 +1,37 @@
 #!/usr/bin/env bash
-# The test suite against the 32-bit Windows DLL: installs the cross compiler and Wine, cross-builds
-# into build/windows, and runs every test program under Wine on a virtual X display, in a fresh
-# Wine prefix inside the build folder. Any failing program fails the script.
+# The test suite against a Windows DLL: installs the cross compiler and Wine, cross-builds, and runs
+# every test program under Wine on a virtual X display of its own, in a fresh Wine prefix inside
+# the build folder. Any failing program fails the script.
+#   scripts/test-windows.sh          the 32-bit DLL, in build/windows
+#   scripts/test-windows.sh x86_64   the 64-bit DLL, in build/windows64, under 64-bit Wine
+# The two use separate build folders, prefixes and displays, so they may run at the same time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh --windows
+arch=${1:-i686}
+case "$arch" in
+  i686)
+    deps=--windows build=build/windows winearch=win32 wine=wine label=wine what=Wine
+    boot=(wineboot) ;;
+  x86_64)
+    # Debian's "wine" command starts the 32-bit loader whenever that is installed.
+    deps=--windows64 build=build/windows64 winearch=win64 wine=/usr/lib/wine/wine64 label=wine64
+    what="64-bit Wine" boot=("$wine" wineboot)
+    export WINELOADER=$wine ;;
+  *)
+    echo "usage: $0 [i686|x86_64]" >&2
+    exit 2 ;;
+esac
+scripts/install-deps.sh "$deps"
 jobs=${JOBS:-$(nproc)}
-build=build/windows
 
 # The tools' record table builds for Windows too (the reliability tests use it); the tool itself
 # and the benchmarks need libraries packaged for Linux only.
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch.cmake" \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_BUILD_TOOLS=ON -DTESSARO_BUILD_BENCH=OFF
 cmake --build "$build" -j "$jobs"
 
 build_abs=$(cd "$build" && pwd)
-export WINEPREFIX="$build_abs/wineprefix" WINEARCH=win32 WINEDEBUG=-all
+export WINEPREFIX="$build_abs/wineprefix" WINEARCH=$winearch WINEDEBUG=-all
 # No Mono or Gecko installer while the prefix is made: nothing here needs them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
@@ -42,7 +58,7 @@ fi
 export DISPLAY=":$(head -n 1 "$display_file")"
 
 rm -rf "$WINEPREFIX"
-wineboot -i >/dev/null 2>&1
+"${boot[@]}" -i >/dev/null 2>&1
 wineserver -w
 
 # The programs run side by side in the one prefix; each one's output is shown when all are done.
@@ -51,7 +67,7 @@ names=()
 pids=()
 for exe in "$build"/bin/*_tests.exe "$build"/bin/tessaro_msvc_host.exe; do
   name=$(basename "$exe" .exe)
-  timeout 1800 wine "$exe" >"$build/$name.wine.log" 2>&1 &
+  timeout 1800 "$wine" "$exe" >"$build/$name.wine.log" 2>&1 &
   names+=("$name")
   pids+=($!)
 done
@@ -73,7 +89,7 @@ passed=0
 failed=0
 for name in "${names[@]}"; do
   log="$build/$name.wine.log"
-  echo "== $name.exe under Wine"
+  echo "== $name.exe under $what"
   cat "$log"
   n=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -n 1)
   f=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -n 1)
@@ -85,7 +101,7 @@ for name in "${names[@]}"; do
   failed=$((failed + ${f:-0}))
 done
 for name in "${failures[@]}"; do
-  echo "!! $name.exe failed under Wine (its output: $build/$name.wine.log)" >&2
+  echo "!! $name.exe failed under $what (its output: $build/$name.wine.log)" >&2
 done
-echo "wine: $passed passed, $failed failed"
+echo "$label: $passed passed, $failed failed"
 exit "$status"

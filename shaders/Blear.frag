@@ -13,31 +13,44 @@ const float GOLDEN_ANGLE = 2.399963229728653;
 const int SAMPLES = 200;
 
 // 1 well inside the ellipse, 0 at and beyond its edge, a smooth step across the soft band; a
-// softness of 0 is a hard edge. x is measured in the frame's or the field's own widths, so both
+// softness of 0 is a hard edge. uv is in the frame's or the field's own coordinates, so both
 // fields show the ellipse of the frame. An aspect of 0 counts as the smallest positive one.
 float Inside(vec2 uv)
 {
-    float sx = 1.0;
-    float fs = 0.0;
-    if (fCurFrame == 1.0) { sx = 2.0; fs = -0.25; }
-    else if (fCurFrame == 2.0) { sx = 2.0; fs = 0.25; }
     float aspect = max(abs(fAspect), 1.0e-6);
-    vec2 d = vec2((sx * (uv.x - 0.5 - fs) - fCenterX) * 1.77777777 / aspect, uv.y - 0.5 - fCenterY);
+    vec2 d = vec2((uv.x - 0.5 - fCenterX) * 1.77777777 / aspect, uv.y - 0.5 - fCenterY);
     float dist = length(d);
     if (fSoftness == 0.0) return dist < fRadius ? 1.0 : 0.0;
     float s = clamp((dist - fRadius) / -fSoftness, 0.0, 1.0);
     return s * s * (3.0 - 2.0 * s);
 }
 
-// A golden-angle spiral of samples out to `radius` (texture units). The accumulator starts at 0.5,
-// which lifts the result by 0.5 / 200.
+// Mirrored repeat of x onto 0..1, exact within 0..2.
+float Mirror(float x)
+{
+    float m = mod(x, 2.0);
+    return m > 1.0 ? 2.0 - m : m;
+}
+
+// The colour at p in the frame's or the field's own coordinates. A field mirrors p at its own
+// edges, as the texture does at a frame's, and stays half a texel clear of the other half.
+vec3 Read(vec2 p)
+{
+    if (fCurFrame != 1.0 && fCurFrame != 2.0) return texture2D(source, p).rgb;
+    float halfTexel = 0.5 / float(textureSize(source, 0).x);
+    float x = clamp(Mirror(p.x) * 0.5, halfTexel, 0.5 - halfTexel);
+    return textureLod(source, vec2(x + (fCurFrame == 2.0 ? 0.5 : 0.0), p.y), 0.0).rgb;
+}
+
+// A golden-angle spiral of samples out to `radius` (the picture's own units). The accumulator
+// starts at 0.5, which lifts the result by 0.5 / 200.
 vec3 SpiralBlur(vec2 uv, float radius)
 {
     vec3 acc = vec3(0.5);
     for (int i = 0; i < SAMPLES; ++i) {
         float fi = float(i);
         float a = fi * GOLDEN_ANGLE;
-        acc += texture2D(source, uv + sqrt(fi / float(SAMPLES)) * radius * vec2(cos(a), sin(a))).rgb;
+        acc += Read(uv + sqrt(fi / float(SAMPLES)) * radius * vec2(cos(a), sin(a)));
     }
     return acc / float(SAMPLES);
 }
@@ -45,10 +58,8 @@ vec3 SpiralBlur(vec2 uv, float radius)
 void main()
 {
     vec2 uv = gl_TexCoord[0].st;
-    if (fCurFrame == 1.0) uv.x = uv.x / 2.0;
-    else if (fCurFrame == 2.0) uv.x = uv.x / 2.0 + 0.5;
     float inside = Inside(uv);
-    vec3 base = texture2D(source, uv).rgb;
+    vec3 base = Read(uv);
     vec3 blurred = SpiralBlur(uv, 0.08 * fBlend);
     vec3 c = fReverse == 0.0 ? mix(base, blurred, inside) : mix(blurred, base, inside);
     gl_FragColor = vec4(c, 1.0);

@@ -4,6 +4,7 @@ uniform float iBokehSize;
 uniform float iBokehAmount;
 uniform float iDimX;
 uniform float iDimY;
+uniform float fHalf;  // a field pass over a field-split source: 1 reads the left half, 2 the right
 
 const float GOLDEN_ANGLE = 2.39996323;
 const int SAMPLES = 50;
@@ -11,9 +12,29 @@ const int SAMPLES = 50;
 // brightest samples count.
 const float MAX_BOOST = 1.0e30;
 
+// Mirrored repeat of x onto 0..1, exact within 0..2.
+float Mirror(float x)
+{
+    float m = mod(x, 2.0);
+    return m > 1.0 ? 2.0 - m : m;
+}
+
+// The colour at p in the frame's or the field's own coordinates. A field mirrors p at its own
+// edges, as the texture does at a frame's, and stays half a texel clear of the other half.
+vec3 Read(vec2 p)
+{
+    if (fHalf != 1.0 && fHalf != 2.0) return texture2D(source, p).rgb;
+    float halfTexel = 0.5 / float(textureSize(source, 0).x);
+    float x = clamp(Mirror(p.x) * 0.5, halfTexel, 0.5 - halfTexel);
+    return textureLod(source, vec2(x + (fHalf == 2.0 ? 0.5 : 0.0), p.y), 0.0).rgb;
+}
+
 void main()
 {
+    // The spiral is measured in the frame's or the field's own coordinates.
     vec2 uv = gl_TexCoord[0].st;
+    if (fHalf == 1.0) uv.x = uv.x * 2.0;
+    else if (fHalf == 2.0) uv.x = uv.x * 2.0 - 1.0;
     float r = iBokehSize / 100.0 * 3.0;
     // A negative boost would let the weights cancel to 0; it counts as none.
     float a = clamp(iBokehAmount / 100.0 * 80.0, 0.0, MAX_BOOST);
@@ -25,7 +46,7 @@ void main()
     for (int i = 0; i < SAMPLES; ++i) {
         rho += 1.0 / rho;
         vec2 offset = (rho - 1.0) * vec2(cos(theta), sin(theta));
-        vec3 c = texture2D(source, uv + step * offset).rgb;
+        vec3 c = Read(uv + step * offset);
         c = c * c * 1.4;
         vec3 c2 = c * c;
         vec3 c4 = c2 * c2;

@@ -50,6 +50,23 @@ float gaussian(float s, float x)
     return exp(-(x * x) / (2.0 * s * s));
 }
 
+// Mirrored repeat of x onto 0..1, exact within 0..2.
+float Mirror(float x)
+{
+    float m = mod(x, 2.0);
+    return m > 1.0 ? 2.0 - m : m;
+}
+
+// The texel at p in the frame's or the field's own coordinates. A field mirrors p at its own
+// edges, as the texture does at a frame's, and stays half a texel clear of the other half.
+vec4 Read(vec2 p)
+{
+    if (fCurFrame != 1.0 && fCurFrame != 2.0) return texture2D(source, p);
+    float halfTexel = 0.5 / float(textureSize(source, 0).x);
+    float x = clamp(Mirror(p.x) * 0.5, halfTexel, 0.5 - halfTexel);
+    return textureLod(source, vec2(x + (fCurFrame == 2.0 ? 0.5 : 0.0), p.y), 0.0);
+}
+
 float blurredKey(vec2 uv, float s, float stepSize)
 {
     float sum = 0.0;
@@ -57,7 +74,7 @@ float blurredKey(vec2 uv, float s, float stepSize)
     for (int i = -2; i <= 2; ++i) {
         for (int j = -2; j <= 2; ++j) {
             float w = gaussian(s, float(i)) * gaussian(s, float(j));
-            sum += w * key(texture2D(source, uv + vec2(float(i), float(j)) * stepSize).rgb);
+            sum += w * key(Read(uv + vec2(float(i), float(j)) * stepSize).rgb);
             weights += w;
         }
     }
@@ -71,7 +88,7 @@ vec4 blurred(vec2 uv, float s, float stepSize)
     for (int i = -2; i <= 2; ++i) {
         for (int j = -2; j <= 2; ++j) {
             float w = gaussian(s, float(i)) * gaussian(s, float(j));
-            sum += w * texture2D(source, uv + vec2(float(i), float(j)) * stepSize);
+            sum += w * Read(uv + vec2(float(i), float(j)) * stepSize);
             weights += w;
         }
     }
@@ -80,15 +97,16 @@ vec4 blurred(vec2 uv, float s, float stepSize)
 
 void main()
 {
+    // Steps are measured in the frame's or the field's own coordinates.
     vec2 uv = gl_TexCoord[0].st;
-    if (fCurFrame == 1.0) uv.x = uv.x / 2.0;
-    else if (fCurFrame == 2.0) uv.x = uv.x / 2.0 + 0.5;
-    vec4 col = texture2D(source, uv);
+    vec4 col = Read(uv);
+    float width = float(textureSize(source, 0).x);
+    if (fCurFrame == 1.0 || fCurFrame == 2.0) width = width / 2.0;
 
     if (iRenderStep == 0.0) {
+        // One texel across; the same step, in the picture's height, down.
         float sk = sigma * 5.0;
-        float a = sk <= 0.0 ? key(col.rgb)
-                            : blurredKey(uv, sk, 1.0 / float(textureSize(source, 0).x));
+        float a = sk <= 0.0 ? key(col.rgb) : blurredKey(uv, sk, 1.0 / width);
         col.a = iInvert != 0.0 ? 1.0 - a : a;
     } else {
         // A fixed step of 1/512 of the picture, whatever its size.

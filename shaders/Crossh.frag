@@ -5,6 +5,8 @@ uniform float iCrosshDens;
 uniform float iLineSize;
 uniform float iDimX;
 uniform float iDimY;
+uniform float shiftX;
+uniform float fHalf;  // a field pass over a field-split source: 1 reads the left half, 2 the right
 
 // Spacings up to this draw every pixel on every line, the limit of the lines closing up (and the
 // value for 0 and negative spacings, for which the remainder has no meaning).
@@ -15,9 +17,26 @@ float Luma(vec3 c)
     return dot(c, vec3(0.2126, 0.7152, 0.0722));
 }
 
+// Mirrored repeat of x onto 0..1, exact within 0..2.
+float Mirror(float x)
+{
+    float m = mod(x, 2.0);
+    return m > 1.0 ? 2.0 - m : m;
+}
+
+// The texel at p in the frame's or the field's own coordinates. A field mirrors p at its own
+// edges, as the texture does at a frame's, and stays half a texel clear of the other half.
+vec4 Read(vec2 p)
+{
+    if (fHalf != 1.0 && fHalf != 2.0) return texture2D(source, p);
+    float halfTexel = 0.5 / float(textureSize(source, 0).x);
+    float x = clamp(Mirror(p.x) * 0.5, halfTexel, 0.5 - halfTexel);
+    return textureLod(source, vec2(x + (fHalf == 2.0 ? 0.5 : 0.0), p.y), 0.0);
+}
+
 float LumaAt(vec2 xy, vec2 res)
 {
-    return Luma(texture2D(source, xy / res).rgb);
+    return Luma(Read(xy / res).rgb);
 }
 
 // Distance from the last line before v, along the diagonal coordinate v.
@@ -29,17 +48,17 @@ float Phase(float v)
 
 void main()
 {
-    vec2 xy = gl_FragCoord.xy;
+    vec2 xy = gl_FragCoord.xy - vec2(shiftX, 0.0);
     vec2 res = vec2(iDimX, iDimY);
-    vec4 t = texture2D(source, xy / res);
+    vec4 t = Read(xy / res);
     float b = Luma(t.rgb);
     float lo = min(t.r, min(t.g, t.b));
     float hi = max(t.r, max(t.g, t.b));
     if (hi - lo > 0.1) t = t / hi;
     else t.rgb = vec3(1.0);
 
-    float x = xy.x;
-    float y = xy.y;
+    float x = gl_FragCoord.x;
+    float y = gl_FragCoord.y;
     float D = iCrosshDens;
     float L = iLineSize;
     vec3 ink = vec3(1.0);

@@ -9,14 +9,24 @@ uniform float valColB;
 uniform float valColA;
 uniform float fCurFrame;
 
-// Tap spacing in texture units, whatever the texture's size.
+// Tap spacing in the frame's or the field's own units, whatever its size.
 const float TAP = 1.0 / 512.0;
 
-vec2 FieldPoint(vec2 p)
+// Mirrored repeat of x onto 0..1, exact within 0..2.
+float Mirror(float x)
 {
-    if (fCurFrame == 1.0) p.x = p.x / 2.0;
-    else if (fCurFrame == 2.0) p.x = p.x / 2.0 + 0.5;
-    return p;
+    float m = mod(x, 2.0);
+    return m > 1.0 ? 2.0 - m : m;
+}
+
+// The alpha at p in the frame's or the field's own coordinates. A field mirrors p at its own
+// edges, as the texture does at a frame's, and stays half a texel clear of the other half.
+float AlphaAt(vec2 p)
+{
+    if (fCurFrame != 1.0 && fCurFrame != 2.0) return texture2D(source, p).a;
+    float halfTexel = 0.5 / float(textureSize(source, 0).x);
+    float x = clamp(Mirror(p.x) * 0.5, halfTexel, 0.5 - halfTexel);
+    return textureLod(source, vec2(x + (fCurFrame == 2.0 ? 0.5 : 0.0), p.y), 0.0).a;
 }
 
 // Alpha at s, or its Gaussian-weighted mean over 9 x 9 taps. Below a sigma whose off-centre
@@ -25,7 +35,7 @@ float ShadowAlpha(vec2 s)
 {
     float sigma = dblSoftness / 25.0;
     float twoSigma2 = 2.0 * sigma * sigma;
-    if (dblSoftness == 0.0 || twoSigma2 < 1.0e-6) return texture2D(source, s).a;
+    if (dblSoftness == 0.0 || twoSigma2 < 1.0e-6) return AlphaAt(s);
     float sum = 0.0;
     float weights = 0.0;
     for (int i = 0; i < 9; ++i) {
@@ -33,7 +43,7 @@ float ShadowAlpha(vec2 s)
         for (int j = 0; j < 9; ++j) {
             float dj = float(j - 4);
             float w = exp(-di * di / twoSigma2) * exp(-dj * dj / twoSigma2);
-            sum += texture2D(source, s + vec2(di, dj) * TAP).a * w;
+            sum += AlphaAt(s + vec2(di, dj) * TAP) * w;
             weights += w;
         }
     }
@@ -42,10 +52,13 @@ float ShadowAlpha(vec2 s)
 
 void main()
 {
+    // The shift is in thirds of the frame's or the field's own texels.
     vec2 uv = gl_TexCoord[0].st;
     vec2 size = vec2(textureSize(source, 0));
-    vec2 s = FieldPoint(vec2(uv.x - dblShdwX / (3.0 * size.x), uv.y + dblShdwY / (3.0 * size.y)));
-    uv = FieldPoint(uv);
+    if (fCurFrame == 1.0 || fCurFrame == 2.0) size.x = size.x / 2.0;
+    vec2 s = vec2(uv.x - dblShdwX / (3.0 * size.x), uv.y + dblShdwY / (3.0 * size.y));
+    if (fCurFrame == 1.0) uv.x = uv.x / 2.0;
+    else if (fCurFrame == 2.0) uv.x = uv.x / 2.0 + 0.5;
     vec4 col = texture2D(source, uv);
     float a = col.a;
     float sh = ShadowAlpha(s) * valColA;

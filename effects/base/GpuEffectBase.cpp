@@ -24,19 +24,40 @@ void SanitizePair(double (&pair)[2], double neutral) {
     for (double& v : pair) v = std::isfinite(v) ? std::clamp(v, -kLimit, kLimit) : neutral;
 }
 
+Shape FieldShape(int width, int height, int fieldMode) {
+    if (fieldMode == 0) return {width, height, 0};
+    const std::int64_t wide = std::int64_t{2} * width;
+    constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+    return {static_cast<int>(std::clamp(wide, kMin, kMax)), height / 2, fieldMode};
+}
+
 Shape GpuShape(const GpuCpuBuffer& record, int fieldArg) {
     const int mode = fieldArg > 0 ? fieldArg : fieldArg < 0 ? record.isInterlaced : 0;
-    if (mode != 0) return {2 * record.iWidth, record.iHeight / 2, mode};
-    return {record.iWidth, record.iHeight, 0};
+    return FieldShape(record.iWidth, record.iHeight, mode);
+}
+
+const char* RecordProblem(const GpuCpuBuffer* record, int fieldArg, int maxTextureSize) {
+    if (!record) return "is missing";
+    if (record->iWidth <= 0 || record->iHeight <= 0) return "is not a picture size";
+    // Both sides are below 2^31, so their product fits in 64 bits.
+    const std::int64_t pixels = std::int64_t{record->iWidth} * record->iHeight;
+    if (pixels > std::numeric_limits<std::int32_t>::max() / 4) return "holds more than 2 GB of pixels";
+    const Shape s = GpuShape(*record, fieldArg);
+    if (s.width <= 0 || s.height <= 0) return "has too few lines for two fields";
+    if (maxTextureSize > 0 && (s.width > maxTextureSize || s.height > maxTextureSize)) {
+        return "exceeds the GPU's texture limit in this layout";
+    }
+    return nullptr;
 }
 
 bool IsValidRecord(const GpuCpuBuffer* record, int fieldArg, int maxTextureSize) {
-    if (!record || record->iWidth <= 0 || record->iHeight <= 0) return false;
-    const std::int64_t bytes = std::int64_t{record->iWidth} * record->iHeight * 4;
-    if (bytes > std::numeric_limits<std::int32_t>::max()) return false;
-    const Shape s = GpuShape(*record, fieldArg);
-    if (s.width <= 0 || s.height <= 0) return false;
-    return maxTextureSize <= 0 || (s.width <= maxTextureSize && s.height <= maxTextureSize);
+    return RecordProblem(record, fieldArg, maxTextureSize) == nullptr;
+}
+
+bool HoldsPicture(const GpuCpuBuffer& record, int bytesPerPixel) {
+    return record.iCpuSize <= 0 ||
+           record.iCpuSize >= std::int64_t{record.iWidth} * record.iHeight * bytesPerPixel;
 }
 
 namespace {
@@ -139,6 +160,11 @@ int GpuEffectBase::Init() {
     isInitialized = 1;
     buildLog.clear();
     hProgram = BuildProgram(desc.fragmentId, desc.vertexId, &buildLog);
+    if (!hProgram) {
+        const std::string firstLine = buildLog.substr(0, buildLog.find('\n'));
+        Fail("shaders %d and %d give no program (drawn without): %s", desc.fragmentId,
+             desc.vertexId, firstLine.c_str());
+    }
     locations.assign(desc.uniforms.size(), -1);
     if (hProgram) {
         for (std::size_t i = 0; i < desc.uniforms.size(); ++i) {
@@ -322,6 +348,7 @@ int GpuEffectBase::SetOutput(GpuCpuBuffer* destination) {
         if (useSecondTarget == 1) CreateFboTarget(shape, &targets[1]);
         pCurTarget = &targets[0];
         pLastTarget = keptLast;
+        for (Publication& p : publications) p = Publication{};
         if (readPbo) glDeleteBuffers(1, &readPbo);
         glGenBuffers(1, &readPbo);
         glBindBuffer(GL_PIXEL_PACK_BUFFER, readPbo);
@@ -480,7 +507,7 @@ bool GpuEffectBase::IsOnGpu(const GpuCpuBuffer* record) const {
     if (!record || !record->pOwner) return false;
     if (!kernel || !kernel->OwnsEffect(record->pOwner)) return false;
     const auto* owner = static_cast<const GpuEffectBase*>(record->pOwner);
-    if (!owner->inputTex[0]) return false;
+    if (!owner->inputTex[0] || !owner->Holds(*record)) return false;
     if (!record->pPixels) return true;
     if (record->iVersion == record->iGpuVersion) {
         if (record->iVersion == record->iCpuVersion) {
@@ -564,8 +591,7 @@ int GpuEffectBase::UploadPixels(const unsigned char* pixels, GpuCpuBuffer* recor
         record->isInterlaced != inputs[0].isInterlaced) {
         SetInput(record, 0);
     }
-    const Shape shape = record->isInterlaced ? Shape{2 * record->iWidth, record->iHeight / 2, 1}
-                                             : Shape{record->iWidth, record->iHeight, 0};
+    const Shape shape = FieldShape(record->iWidth, record->iHeight, record->isInterlaced ? 1 : 0);
     const int error = UploadTo(0, *record, pixels, shape);
     glActiveTexture(GL_TEXTURE0);
     return error;
@@ -618,10 +644,40 @@ int GpuEffectBase::PublishResult(GpuCpuBuffer* destination) {
     destination->iGpuWidth = output.iGpuWidth;
     destination->iGpuHeight = output.iGpuHeight;
     destination->iGpuFieldMode = output.iGpuFieldMode;
-    ++destination->iVersion;
+    destination->iVersion = NextVersion(destination->iVersion);
     destination->pOwner = this;
     destination->iGpuVersion = destination->iVersion;
+    Remember(*destination);
     return 0;
+}
+
+bool GpuEffectBase::Holds(const GpuCpuBuffer& record) const {
+    for (const Publication& p : publications) {
+        if (p.record == &record) return p.version == record.iGpuVersion;
+    }
+    return false;
+}
+
+void GpuEffectBase::Remember(const GpuCpuBuffer& record) {
+    for (Publication& p : publications) {
+        if (p.record == &record) {
+            p.version = record.iGpuVersion;
+            return;
+        }
+    }
+    publications[nextPublication] = Publication{&record, record.iGpuVersion};
+    nextPublication = (nextPublication + 1) % kPublications;
+}
+
+void CopyFromPackBuffer(void* pixels, std::int64_t bytes) {
+    GLint size = 0;  // the buffers here hold a record of at most 2^31 - 1 bytes
+    glGetBufferParameteriv(GL_PIXEL_PACK_BUFFER, GL_BUFFER_SIZE, &size);
+    const std::int64_t n = std::min<std::int64_t>(bytes, size);
+    if (n <= 0) return;
+    if (const void* mapped = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY)) {
+        std::memcpy(pixels, mapped, static_cast<std::size_t>(n));
+        glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    }
 }
 
 namespace {
@@ -641,10 +697,7 @@ int ReadThroughPbo(GLuint pbo, Shape pboShape, Shape want, GLenum format, unsign
     error |= static_cast<int>(glGetError());
     const std::int64_t n = std::min({limit, capacity, std::int64_t{read.width} * read.height * 4});
     if (pbo && n > 0) {
-        if (const void* mapped = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY)) {
-            std::memcpy(pixels, mapped, static_cast<std::size_t>(n));
-            glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
-        }
+        CopyFromPackBuffer(pixels, n);
         error |= static_cast<int>(glGetError());
     }
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
@@ -657,14 +710,13 @@ int ReadThroughPbo(GLuint pbo, Shape pboShape, Shape want, GLenum format, unsign
 int GpuEffectBase::ReadBack(GpuCpuBuffer* destination) {
     if (!destination || !destination->pPixels) return -1;
     const GpuCpuBuffer& d = *destination;
-    const Shape want = d.iGpuFieldMode ? Shape{2 * d.iWidth, d.iHeight / 2, d.iGpuFieldMode}
-                                       : Shape{d.iWidth, d.iHeight, 0};
+    const Shape want = FieldShape(d.iWidth, d.iHeight, d.iGpuFieldMode);
     destination->isInterlaced = d.iGpuFieldMode;
     destination->iCpuFieldMode = d.iGpuFieldMode;
     const std::int64_t limit = std::min<std::int64_t>(std::int64_t{want.width} * want.height * 4,
                                                        std::max(d.iCpuSize, 0));
     const int error = ReadThroughPbo(readPbo, pboShape, want, GL_BGRA, destination->pPixels, limit);
-    ++destination->iVersion;
+    destination->iVersion = NextVersion(destination->iVersion);
     destination->iCpuVersion = destination->iVersion;
     return error;
 }
@@ -673,8 +725,7 @@ int GpuEffectBase::ReadBackPixels(unsigned char* pixels, GpuCpuBuffer* record) {
     if (!record) return -1;
     if (!pixels) pixels = record->pPixels;
     if (!pixels) return -1;
-    const Shape want = record->isInterlaced ? Shape{2 * record->iWidth, record->iHeight / 2, 1}
-                                            : Shape{record->iWidth, record->iHeight, 0};
+    const Shape want = FieldShape(record->iWidth, record->iHeight, record->isInterlaced ? 1 : 0);
     return ReadThroughPbo(readPbo, pboShape, want, GL_RGBA, pixels,
                           std::int64_t{want.width} * want.height * 4);
 }
@@ -866,10 +917,10 @@ void GpuEffectBase::SetReferencePasses(bool reference) { gReferencePasses = refe
 bool GpuEffectBase::ReferencePasses() { return gReferencePasses; }
 
 GLint GpuEffectBase::HighestLevelRead(const TextureContent& content) const {
-    const bool oneToOne = desc.readsOneToOne && !useMipmaps && !gAlwaysBuildLevels && pCurTarget &&
+    const bool oneToOne = desc.readsOneToOne && !useMipmaps && pCurTarget &&
                           content.shape.width <= pCurTarget->shape.width &&
                           content.shape.height <= pCurTarget->shape.height;
-    return oneToOne ? 1 : kEveryLevel;
+    return oneToOne ? 0 : kEveryLevel;
 }
 
 void GpuEffectBase::GenerateMipmapsIfRead() {
@@ -878,16 +929,26 @@ void GpuEffectBase::GenerateMipmapsIfRead() {
     for (int i = 0; i < 3; ++i) {
         if (!inputTex[i] || static_cast<GLuint>(bound) != inputTex[i]) continue;
         TextureContent& content = texContent[i];
-        // A read at one texel per pixel has a level of detail of 0, give or take the driver's
-        // rounding, so it blends levels 0 and 1 at most: held at level 1 the texture samples as
-        // the whole chain would, and only level 1 is built.
+        // A read at one texel per pixel means the texel under the pixel. The driver's level of
+        // detail there is 0 give or take its rounding, and a hair above 0 would blend in level 1
+        // with a tiny weight; held at level 0 the texture samples its texels alone, as a GPU does
+        // at exactly one texel per pixel, and no level is built.
         const GLint highest = HighestLevelRead(content);
+        if (gAlwaysBuildLevels) {
+            // The reference: every level of each new picture built, then read as below.
+            if (content.highestLevel != kEveryLevel) {
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kEveryLevel);
+                content.highestLevel = kEveryLevel;
+            }
+            glGenerateMipmap(GL_TEXTURE_2D);
+            content.mipmapsCurrent = true;
+        }
         if (highest != content.highestLevel) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, highest);
             if (highest > content.highestLevel) content.mipmapsCurrent = false;
             content.highestLevel = highest;
         }
-        if (!content.mipmapsCurrent) {
+        if (highest > 0 && !content.mipmapsCurrent) {
             glGenerateMipmap(GL_TEXTURE_2D);
             content.mipmapsCurrent = true;
         }

@@ -7,6 +7,7 @@
 #include "platform/Gl.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -25,10 +26,25 @@ struct Shape {
     bool operator==(const Shape&) const = default;
 };
 Shape GpuShape(const GpuCpuBuffer& record, int fieldArg);
+// A w x h picture as a frame (mode 0) or as fields side by side; a width too large to double
+// saturates, so the shape of any record is defined.
+Shape FieldShape(int width, int height, int fieldMode);
 
 // A record the GL can hold: positive size, a byte size within 32 bits and sides within the
 // driver's texture limit in the shape of this call.
 bool IsValidRecord(const GpuCpuBuffer* record, int fieldArg, int maxTextureSize);
+// Why a record fails IsValidRecord, as words that follow its size in a message; null when it
+// does not.
+const char* RecordProblem(const GpuCpuBuffer* record, int fieldArg, int maxTextureSize);
+// Whether the memory a record states (iCpuSize above 0; 0 states nothing) holds its picture at
+// `bytesPerPixel`. For a record that IsValidRecord accepts.
+bool HoldsPicture(const GpuCpuBuffer& record, int bytesPerPixel);
+
+// The version after `version`: INT_MAX is followed by INT_MIN, so a host comparing versions for
+// equality still sees the change.
+inline std::int32_t NextVersion(std::int32_t version) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(version) + 1u);
+}
 
 struct RenderTarget {
     int isFbo = 0;
@@ -90,8 +106,8 @@ struct EffectDesc {
     // Every read of the source in the effect's passes steps one texel per pixel (the interpolated
     // coordinate or window position, shifted by values that are the same for every pixel,
     // mirrored or clamped) or carries a bias that keeps it on level 0. With a source no larger
-    // than the target no such read minifies by two, so the levels above 1 are never sampled and
-    // need not be built.
+    // than the target such a read means the texel under the pixel: the texture is held at
+    // level 0 and no level is built.
     bool readsOneToOne = false;
 };
 
@@ -158,8 +174,9 @@ public:
     const RenderTarget* LastTarget() const { return pLastTarget; }
     const RenderTarget* Target(int i) const { return &targets[i]; }
     int Uploads() const { return uploadCount; }
-    // Builds every level before each pass that reads a new picture, as if no effect declared
-    // `readsOneToOne`: the reference the pictures of the shortcut are compared with.
+    // Builds every level of the picture before each pass, then limits the read as the pass
+    // would (level 0 for a one-to-one read): the reference the pictures of the shortcut, which
+    // builds only what a read can reach and only for a new picture, are compared with.
     static void SetAlwaysBuildLevels(bool always);
     // Draws every multi-pass effect with its passes as the formulas state them (each 2-D tap
     // grid in one pass over the whole target) instead of the faster passes that compute the
@@ -168,13 +185,14 @@ public:
 
     int iFieldArg = -1;
 
-protected:
     // Leaves one line in the kernel's error message and returns -1 (see TessaroKernel::Fail).
     int Fail(const char* format, ...)
 #if defined(__GNUC__)
         __attribute__((format(printf, 2, 3)))
 #endif
         ;
+
+protected:
     // The default pass: clear, program (or fixed-function texturing), mipmaps of unit 0, quad(s).
     int RenderDefault();
     // The halves of RenderDefault around its drawing, for passes that draw differently:
@@ -306,6 +324,11 @@ protected:
         int count;
     };
 
+    // The half of a field-split source that field pass `field` reads (1 left, 2 right); 0 when
+    // the pass reads the whole source, as a frame pass or a field pass over a frame source does.
+    int SourceHalf(int field) const {
+        return field != 0 && output.iGpuFieldMode != 0 && inputFieldMode[0] != 0 ? field : 0;
+    }
     int FrameWidth() const { return output.iWidth; }
     int FrameHeight() const { return output.iHeight; }
 
@@ -358,6 +381,17 @@ private:
     };
     GLint HighestLevelRead(const TextureContent& content) const;
 
+    // A record names its producer by address only, and a freed address can come back as another
+    // instance: a producer is trusted only for a record it published itself, at the version that
+    // publication gave, while the target it drew into is still there.
+    struct Publication {
+        const GpuCpuBuffer* record = nullptr;
+        std::int32_t version = 0;
+    };
+    static constexpr int kPublications = 16;  // records one instance is trusted for at a time
+    bool Holds(const GpuCpuBuffer& record) const;
+    void Remember(const GpuCpuBuffer& record);
+
     const CallSource* Captured(const GpuCpuBuffer* record) const;
     bool SourceOnGpu(const GpuCpuBuffer* record) const;
     int UploadSources(GpuCpuBuffer* const* sources, int count, bool nullIsError);
@@ -378,7 +412,14 @@ private:
     GLuint ownPrograms[kMaxOwnPrograms] = {};
     Shape pboShape;
     int uploadCount = 0;
+    Publication publications[kPublications];
+    int nextPublication = 0;
 };
+
+// Copies at most `bytes` out of the bound pixel-pack buffer into `pixels`, and never more than
+// the buffer really holds (GL_BUFFER_SIZE), whatever shape its owner remembers for it; nothing
+// when it cannot be mapped. GL errors are left for the caller to read.
+void CopyFromPackBuffer(void* pixels, std::int64_t bytes);
 
 // Resets a record to the engine's empty picture: all zero, aspect 16 : 9.
 void ResetRecord(GpuCpuBuffer* record);

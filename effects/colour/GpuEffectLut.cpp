@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
-#include <vector>
 
 #include "kernel/EffectRegistry.h"
 
@@ -44,11 +42,9 @@ int GpuEffectLut::SetInput(GpuCpuBuffer* record, int index) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, inputTex[1]);
         // Entries are stored with 8 bits per component: clamped to 0..1 and quantised to 1/255.
-        // A new table starts as zeros, not as whatever the driver leaves in new storage, so a
-        // table that cannot be sent gives a defined picture.
-        const std::vector<float> zeros(static_cast<std::size_t>(record->iWidth) * record->iHeight * 4, 0.0f);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, record->iWidth, record->iHeight, 0, GL_RGBA, GL_FLOAT,
-                     zeros.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, record->iWidth, record->iHeight, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+        ClearTable();
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
@@ -62,15 +58,32 @@ int GpuEffectLut::SetInput(GpuCpuBuffer* record, int index) {
     return 0;
 }
 
+// A new table starts as zeros, not as whatever the driver leaves in new storage, so a table that
+// is never sent gives a defined picture. It is cleared on the GPU: host memory of its size would
+// be far larger than the texture (four floats an entry).
+void GpuEffectLut::ClearTable() {
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    GLuint clearing = 0;
+    glGenFramebuffers(1, &clearing);
+    glBindFramebuffer(GL_FRAMEBUFFER, clearing);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, inputTex[1], 0);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    glDeleteFramebuffers(1, &clearing);
+}
+
+bool GpuEffectLut::TableReadable(const GpuCpuBuffer& table) const {
+    return !table.pPixels || IsOnGpu(&table) || HoldsPicture(table, 16);
+}
+
 int GpuEffectLut::UploadPictureAndTable(GpuCpuBuffer* picture, GpuCpuBuffer* table) {
     // The picture alone (a null second and third source are skipped); like the table it is sent
     // whatever its "unchanged" mark says. Missing pixels stop before the table.
     int status = UploadInputs3(picture, nullptr, nullptr);
     if (status == -1) return -1;
-    // A table is 16 bytes a texel; memory the host declares smaller is not read past its end.
-    const std::int64_t tableBytes = std::int64_t{tableWidth} * tableHeight * 16;
-    const bool fits = !table || table->iCpuSize <= 0 || table->iCpuSize >= tableBytes;
-    if (table && fits && !IsOnGpu(table) && table->pPixels && inputTex[1]) {
+    if (table && table->pPixels && !IsOnGpu(table) && HoldsPicture(*table, 16) && inputTex[1]) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, inputTex[1]);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tableWidth, tableHeight, GL_RGBA, GL_FLOAT,

@@ -18,8 +18,13 @@ public:
     int SetInput(GpuCpuBuffer* record, int index) override;
     // The picture on unit 0 unless it is on the GPU; the table again on unit 1 on every call.
     int UploadPictureAndTable(GpuCpuBuffer* picture, GpuCpuBuffer* table);
+    // False for a table whose memory is read (not on the GPU) and that states fewer bytes than
+    // its entries take.
+    bool TableReadable(const GpuCpuBuffer& table) const;
 
 private:
+    void ClearTable();
+
     LutParams params{};
     int tableWidth = 0;
     int tableHeight = 0;

@@ -9,7 +9,7 @@
 namespace tessaro {
 namespace {
 
-enum : std::size_t { kBlurVal = 1, kType, kPar1, kPar2, kSamplesX, kSamplesY, kScaleX, kScaleY };
+enum : std::size_t { kBlurVal = 1, kType, kPar1, kPar2, kSamplesX, kSamplesY, kScaleX, kScaleY, kTileGrid };
 const Uniform kUniforms[] = {
     SelectorUniform("fCurFrame"),
     ComputedUniform("dblBlurVal"),
@@ -20,6 +20,7 @@ const Uniform kUniforms[] = {
     ComputedUniform("c_samplesY", GlslType::Int),
     ComputedUniform("iCurScaleX"),
     ComputedUniform("iCurScaleY"),
+    ComputedUniform("fTileGrid"),
 };
 const EffectDesc kDesc{.fragmentId = 287, .vertexId = 288, .uniforms = kUniforms, .useMipmaps = true};
 
@@ -94,6 +95,7 @@ int GpuEffectBlur::Init() {
         tapsWeights = glGetUniformLocation(tapsProgram, "weights");
         tapsCount = glGetUniformLocation(tapsProgram, "taps");
         tapsRows = glGetUniformLocation(tapsProgram, "alongRows");
+        tapsTileGrid = glGetUniformLocation(tapsProgram, "fTileGrid");
         tapsScaleX = glGetUniformLocation(tapsProgram, "iCurScaleX");
         tapsScaleY = glGetUniformLocation(tapsProgram, "iCurScaleY");
     }
@@ -113,8 +115,9 @@ int GpuEffectBlur::SetParams(const void* record) {
 
 void GpuEffectBlur::SetExtraUniforms(int) { SetFloat(kBlurVal, params.dblBlurVal); }
 
-void GpuEffectBlur::SetPass(float type, float scaleX, float scaleY) {
+void GpuEffectBlur::SetPass(float type, float scaleX, float scaleY, bool tileGrid) {
     SetFloat(kType, type);
+    SetFloat(kTileGrid, tileGrid ? 1.0f : 0.0f);
     SetFloat(kScaleX, scaleX);
     SetFloat(kScaleY, scaleY);
 }
@@ -178,6 +181,7 @@ void GpuEffectBlur::DrawSeparable(void (*draw)(), int taps, float scaleX, float 
     RenderTarget* const sums = FloatTarget();
     glUseProgram(tapsProgram);
     glUniform1i(tapsCount, taps);
+    glUniform1f(tapsTileGrid, wrapT == GL_REPEAT ? 1.0f : 0.0f);
     glUniform1f(tapsScaleX, scaleX);
     glUniform1f(tapsScaleY, scaleY);
 
@@ -255,7 +259,7 @@ int GpuEffectBlur::Render() {
         DrawSeparable(DrawTileGrid, shrinkTaps[quality], Finite(sx), Finite(sy), GL_REPEAT, shrinkPart);
     } else {
         SetTaps(shrinkTaps[quality]);
-        SetPass(2.0f, Finite(sx), Finite(sy));
+        SetPass(2.0f, Finite(sx), Finite(sy), true);
         if (fast) {
             DrawGrid(DrawTileGrid, shrinkPart);
         } else {

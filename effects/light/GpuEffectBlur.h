@@ -30,12 +30,14 @@ private:
     };
 
     void SetExtraUniforms(int field) override;
-    void SetPass(float type, float scaleX, float scaleY);
+    // tileGrid: the shrink's grid of mirrored tiles, whose reads wrap by repeating.
+    void SetPass(float type, float scaleX, float scaleY, bool tileGrid = false);
     void SetTaps(int n);
     // The frame, or each field, drawn with `draw` and the main program, held to `region`.
     void DrawGrid(void (*draw)(), const Region& region);
     // The pass as two: rows of the texture bound on unit 0 into the float target, then columns
-    // into the bound target, each with the geometry and the quad scale of the 2-D pass.
+    // into the bound target, each with the geometry and the quad scale of the 2-D pass; wrapT is
+    // the source's vertical wrapping (repeat: the shrink's tile grid).
     void DrawSeparable(void (*draw)(), int taps, float scaleX, float scaleY, GLint wrapT, const Region& region);
     void SetWeights(int taps, float sigma) const;
     // The frame, or each field, drawn with `draw` and the taps program, held to `region` (to its
@@ -44,7 +46,7 @@ private:
 
     BlurParams params{};
     GLuint tapsProgram = 0;
-    GLint tapsFrame = -1, tapsWeights = -1, tapsCount = -1, tapsRows = -1, tapsScaleX = -1, tapsScaleY = -1;
+    GLint tapsFrame = -1, tapsWeights = -1, tapsCount = -1, tapsRows = -1, tapsTileGrid = -1, tapsScaleX = -1, tapsScaleY = -1;
 };
 
 }  // namespace tessaro

@@ -8,10 +8,11 @@ namespace tessaro {
 namespace {
 
 using P = BokehParams;
-enum { kDimX, kDimY };
+enum { kDimX, kDimY, kHalf };
 const Uniform kUniforms[] = {
     ComputedUniform("iDimX"),
     ComputedUniform("iDimY"),
+    ComputedUniform("fHalf"),
     FloatUniform("iBokehSize", offsetof(P, iBokehSize)),
     FloatUniform("iBokehAmount", offsetof(P, iBokehAmount)),
 };
@@ -24,10 +25,11 @@ GpuEffectBokeh::GpuEffectBokeh() : GpuEffectBase(kDesc, &params, sizeof params) 
 // A field-split source gives each field pass its own half through the quad's texture coordinates.
 int GpuEffectBokeh::DrawPasses() { return DrawFrameOrFieldsSplitUV(); }
 
-// The size of the area drawn: the frame, or one field.
+// The size of the area drawn (the frame, or one field) and the half of the source it reads.
 void GpuEffectBokeh::SetExtraUniforms(int field) {
     SetFloat(kDimX, static_cast<float>(FrameWidth()));
     SetFloat(kDimY, static_cast<float>(field == 0 ? FrameHeight() : FrameHeight() / 2));
+    SetFloat(kHalf, static_cast<float>(SourceHalf(field)));
 }
 
 TESSARO_REGISTER_EFFECT(kEffectBokeh, GpuEffectBokeh)

@@ -220,6 +220,11 @@ int GpuEffectMixLevels::Add(const MixLayersData& d) {
         !IsValidRecord(layer, iFieldArg, kernel ? kernel->MaxTextureSize() : 0)) {
         return 0;
     }
+    // Memory the host states is never read past.
+    if (layer->pPixels && !IsOnGpu(layer) && !HoldsPicture(*layer, 4)) {
+        return Fail("Mix_AddMixLayer: the layer states %d bytes of memory, less than its %d x %d picture",
+                    layer->iCpuSize, layer->iWidth, layer->iHeight);
+    }
     BeginCall(&layer, 1);
     if (BindLayer(layer)) Render();
     glActiveTexture(GL_TEXTURE0);
@@ -245,19 +250,16 @@ int GpuEffectMixLevels::ReadTarget(RenderTarget* target, GpuCpuBuffer* buffer) {
     const Shape shape = GpuShape(*buffer, iFieldArg);
     if (shape.width != target->shape.width || shape.height != target->shape.height) return -1;
     std::int64_t n = std::int64_t{shape.width} * shape.height * 4;
-    // As every read-back: at most iCpuSize bytes, so a buffer the host declares smaller (or
-    // empty) is never written past.
-    n = std::min<std::int64_t>(n, std::max(buffer->iCpuSize, 0));
+    // The whole picture when the host states no size (iCpuSize 0), otherwise at most iCpuSize
+    // bytes, so a buffer the host declares smaller is never written past.
+    if (buffer->iCpuSize != 0) n = std::min<std::int64_t>(n, std::max(buffer->iCpuSize, 0));
     BindTarget(target);
     int error = 0;
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, readPbo);
     glReadPixels(0, 0, shape.width, shape.height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     error |= static_cast<int>(glGetError());
-    if (const void* mapped = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY)) {
-        std::memcpy(buffer->pPixels, mapped, static_cast<std::size_t>(n));
-        glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
-    }
+    CopyFromPackBuffer(buffer->pPixels, n);
     error |= static_cast<int>(glGetError());
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

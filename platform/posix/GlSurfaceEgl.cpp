@@ -58,9 +58,22 @@ EGLContext NewContext(EGLContext share) {
     return eglCreateContext(d.dpy, d.config, share, attribs);
 }
 
+// EGL keeps a context bound to a thread after the thread has ended, and a context bound to one
+// thread cannot be made current on another: a thread that made one of ours current lets it go
+// when it ends.
+struct ReleaseAtThreadExit {
+    bool armed = false;
+    ~ReleaseAtThreadExit() {
+        if (armed && eglGetCurrentContext() != EGL_NO_CONTEXT) eglReleaseThread();
+    }
+};
+thread_local ReleaseAtThreadExit threadExit;
+
 bool MakeCurrentOn(EGLContext ctx) {
     eglBindAPI(EGL_OPENGL_API);
-    return eglMakeCurrent(ProcessDisplay().dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx) == EGL_TRUE;
+    const bool ok = eglMakeCurrent(ProcessDisplay().dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx) == EGL_TRUE;
+    if (ok) threadExit.armed = true;
+    return ok;
 }
 
 }  // namespace

@@ -96,12 +96,25 @@ HGLRC NewContext(HWND window) {
     return context;
 }
 
+// A context current on a thread cannot be made current on another, also after that thread has
+// ended: a thread that made one of ours current lets it go when it ends.
+struct ReleaseAtThreadExit {
+    bool armed = false;
+    ~ReleaseAtThreadExit() {
+        if (armed && wglGetCurrentContext()) wglMakeCurrent(nullptr, nullptr);
+    }
+};
+thread_local ReleaseAtThreadExit threadExit;
+
 bool MakeCurrentOn(HWND window, HGLRC context) {
     HDC dc = GetDC(window);
     if (!dc) return false;
     const bool ok = wglMakeCurrent(dc, context) == TRUE;
     ReleaseDC(window, dc);
-    if (ok) LoadGlFunctions();
+    if (ok) {
+        threadExit.armed = true;
+        LoadGlFunctions();
+    }
     return ok;
 }
 

@@ -30,17 +30,25 @@ TEST_F(EngineLifecycle, MakeTestTable) {
     for (const auto& c : cases) EXPECT_EQ(c.result, engine.MakeTest(c.test)) << "test " << c.test;
 }
 
-TEST_F(EngineLifecycle, MessagesAreEmptyAndFillTheWholeBuffer) {
+// Bounded copies: NUL padding up to the size, no terminator when the text is longer, nothing for
+// a null buffer or a size of 0 or less. A fresh engine has had no failure.
+TEST_F(EngineLifecycle, MessagesAreBoundedCopies) {
     char buf[8];
     std::memset(buf, 'x', sizeof buf);
     EXPECT_EQ(0, engine.GetErrMsg(buf, 8));
     for (char c : buf) EXPECT_EQ('\0', c);
+    char test[300];
+    ASSERT_EQ(0, engine.GetTestMsg(test, sizeof test));
+    ASSERT_GT(std::strlen(test), 3u);
     std::memset(buf, 'x', sizeof buf);
     EXPECT_EQ(0, engine.GetTestMsg(buf, 3));
-    EXPECT_EQ('\0', buf[2]);
+    EXPECT_EQ(0, std::memcmp(buf, test, 3));
     EXPECT_EQ('x', buf[3]);
     EXPECT_EQ(0, engine.GetErrMsg(nullptr, 8));
+    std::memset(buf, 'x', sizeof buf);
     EXPECT_EQ(0, engine.GetErrMsg(buf, -4));
+    EXPECT_EQ(0, engine.GetTestMsg(buf, 0));
+    EXPECT_EQ('x', buf[0]);
 }
 
 TEST_F(EngineLifecycle, SecondInitReplacesTheKernel) {

@@ -2,6 +2,7 @@
 // linked by lld-link against TessaroEngine.lib and kernel32 alone (no C runtime). It drives the
 // mingw DLL through the members' MSVC names; the exit status is the number of failed checks.
 #include "engine/TessaroEngine.h"
+#include "tests/support/RecordOffsets.h"  // the records as this compiler lays them out
 
 extern "C" {
 __declspec(dllimport) HINSTANCE __stdcall GetModuleHandleW(const wchar_t* name);

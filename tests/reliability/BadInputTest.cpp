@@ -76,15 +76,31 @@ TEST_P(BadInput, StatusesAndBuffers) {
         EXPECT_TRUE(refused(call.Run(badSources, 0, &good.rec, record.data()))) << "source " << w << "x" << h;
         cases += 2;
     }
-    // Destination memory smaller than the picture, or missing.
+    // Destination memory smaller than the picture, or missing. The mixer's read-back takes a size
+    // of 0 as not stated and copies the whole picture.
     for (int size : {0, 7, kW * 4 + 3, -100}) {
         Picture dst(kW, kH);
         std::memset(dst.pixels.data(), 0xA5, dst.pixels.size());
         dst.rec.iCpuSize = size;
         call.Run(sources, 0, &dst.rec, record.data());
-        for (std::size_t i = static_cast<std::size_t>(std::max(size, 0)); i < dst.pixels.size(); ++i) {
+        const int limit = sequence && size == 0 ? kW * kH * 4 : std::max(size, 0);
+        for (std::size_t i = static_cast<std::size_t>(limit); i < dst.pixels.size(); ++i) {
             ASSERT_EQ(0xA5, dst.pixels[i]) << "iCpuSize " << size << " byte " << i << " written";
         }
+        ++cases;
+    }
+    // Source memory the host states smaller than the picture is refused before anything is read
+    // or drawn. (The look-up table's runner reads its second source only as a table of its own
+    // shape; the mixer's runner does not report a layer's status.)
+    for (int i = 0; i < effect.sources; ++i) {
+        if (sequence || (std::string_view(effect.name) == "lut" && i == 1)) continue;
+        Picture dst(kW, kH);
+        std::memset(dst.pixels.data(), 0xA5, dst.pixels.size());
+        const std::int32_t stated = sources[i]->iCpuSize;
+        sources[i]->iCpuSize = kW * kH * 4 - 1;
+        EXPECT_EQ(-1, call.Run(sources, 0, &dst.rec, record.data())) << "source " << i + 1 << " one byte short";
+        sources[i]->iCpuSize = stated;
+        EXPECT_EQ(std::vector<unsigned char>(dst.pixels.size(), 0xA5), dst.pixels) << "source " << i + 1;
         ++cases;
     }
     {

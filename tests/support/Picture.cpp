@@ -1,5 +1,6 @@
 #include "tests/support/Picture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <sstream>
@@ -66,6 +67,30 @@ Pixels Expected(int width, int height, const std::function<void(int, int, std::u
         for (int x = 0; x < width; ++x) f(x, y, p.data() + (static_cast<std::size_t>(y) * width + x) * 4);
     }
     return p;
+}
+
+Pixels FieldHalf(const Pixels& layout, int w2, int h, int field) {
+    const int w = w2 / 2;
+    Pixels half(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        std::copy_n(layout.begin() + (static_cast<std::ptrdiff_t>(y) * w2 + field * w) * 4, w * 4,
+                    half.begin() + static_cast<std::ptrdiff_t>(y) * w * 4);
+    }
+    return half;
+}
+
+Pixels PerField(const Pixels& layout, int w2, int h,
+                const std::function<Pixels(const Pixels& half, int w, int h, int field)>& frame) {
+    const int w = w2 / 2;
+    Pixels out(layout.size());
+    for (int f = 0; f < 2; ++f) {
+        const Pixels got = frame(FieldHalf(layout, w2, h, f), w, h, f);
+        for (int y = 0; y < h; ++y) {
+            std::copy_n(got.begin() + static_cast<std::ptrdiff_t>(y) * w * 4, w * 4,
+                        out.begin() + (static_cast<std::ptrdiff_t>(y) * w2 + f * w) * 4);
+        }
+    }
+    return out;
 }
 
 Pixels SwapRB(const Pixels& p) {

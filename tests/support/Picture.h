@@ -40,6 +40,13 @@ Pixels Uniform(int width, int height, std::uint8_t b0, std::uint8_t b1, std::uin
 // Builds the expected picture from a function of (x, y) giving 4 bytes.
 Pixels Expected(int width, int height, const std::function<void(int x, int y, std::uint8_t* out)>& f);
 
+// One field's half (field 0 left, 1 right) of a picture in the field layout, 2w x h.
+Pixels FieldHalf(const Pixels& layout, int w2, int h, int field);
+// The field layout drawn as each field would be as a frame of its own: `frame` maps field f's
+// w x h half to its expected w x h result.
+Pixels PerField(const Pixels& layout, int w2, int h,
+                const std::function<Pixels(const Pixels& half, int w, int h, int field)>& frame);
+
 // Swaps bytes 0 and 2 of every pixel, as the record read-back does.
 Pixels SwapRB(const Pixels& p);
 

@@ -62,13 +62,25 @@ double ParseValue(const Field& field, std::string_view text) {
     } else {
         const char* end = text.data() + text.size();
         const auto [stop, ec] = std::from_chars(text.data(), end, value);
-        if (text.empty() || ec != std::errc() || stop != end || !std::isfinite(value) ||
-            std::fabs(value) > std::numeric_limits<float>::max()) {
+        if (text.empty() || ec != std::errc() || stop != end) {
             throw BadInput(std::string(field.name) + ": " + quoted + " is not a number");
         }
     }
+    return CheckValue(field, value, quoted);
+}
+
+double CheckValue(const Field& field, double value, const std::string& shown) {
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+        throw BadInput(std::string(field.name) + ": " + shown + " is not a finite number");
+    }
+    if (field.type == FieldType::Int || field.type == FieldType::Byte) {
+        if (value != std::nearbyint(value)) throw BadInput(std::string(field.name) + ": " + shown + " is not a whole number");
+        if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+            throw BadInput(std::string(field.name) + ": " + shown + " does not fit in 32 bits");
+        }
+    }
     if ((!std::isnan(field.min) && value < field.min) || (!std::isnan(field.max) && value > field.max)) {
-        throw BadInput(std::string(field.name) + ": " + quoted + " is outside its range " + Number(field.min) +
+        throw BadInput(std::string(field.name) + ": " + shown + " is outside its range " + Number(field.min) +
                        " to " + Number(field.max));
     }
     return value;

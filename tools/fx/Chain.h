@@ -30,6 +30,9 @@ struct Step {
 // The value of `text` for `field`; throws BadInput when it does not parse or lies outside the
 // field's range.
 double ParseValue(const Field& field, std::string_view text);
+// `value` when it suits `field` (finite, whole for integer fields, inside the range); throws
+// BadInput naming the field and the value as `shown` otherwise.
+double CheckValue(const Field& field, double value, const std::string& shown);
 // Applies one FIELD=VALUE to `record`.
 void ApplySetting(const Effect& effect, std::string_view assignment, unsigned char* record);
 // Checks the effect, its settings and its sources, and loads the extra pictures.

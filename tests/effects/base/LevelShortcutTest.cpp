@@ -1,5 +1,6 @@
-// The default pass builds only the mipmap levels a read can reach; every effect draws the same
-// bytes as when it builds the whole chain of every picture.
+// The default pass builds only the mipmap levels a read can reach, and none for a one-to-one read;
+// every effect draws the same bytes as when it builds the whole chain of every picture and then
+// reads level 0 alone where its reads step one texel per pixel.
 #include "effects/base/GpuEffectBase.h"
 #include "tests/support/Picture.h"
 #include "tools/fx/EffectTable.h"
@@ -15,7 +16,8 @@ namespace {
 
 // Every effect of the tool's table, with its gallery settings, draws the same bytes whether the
 // default pass builds every level of each new picture or only those a read can reach: in frames
-// and fields, with the source no larger than the target and with a larger source.
+// and fields, with the source no larger than the target and with a larger source (after a call
+// of the same source shape, so that a texture held at level 0 must get its chain back).
 class LevelShortcut : public ::testing::TestWithParam<const fx::Effect*> {
 protected:
     void SetUp() override {
@@ -48,8 +50,11 @@ TEST_P(LevelShortcut, SameBytesAsBuildingLevelsForEveryPicture) {
     struct Case {
         int width, height, outWidth, outHeight, field;
     };
-    // Widths that are not powers of two give texture steps that float cannot hold exactly.
-    const Case cases[] = {{50, 24, 50, 24, 0}, {50, 24, 50, 24, 1}, {36, 20, 44, 26, 0}, {50, 24, 30, 14, 0}};
+    // Widths that are not powers of two give texture steps that float cannot hold exactly; at
+    // 640 x 360 llvmpipe's level of detail at one texel per pixel comes out a hair above 0 in
+    // some pixels, where a texture with level 1 would blend it in.
+    const Case cases[] = {{50, 24, 50, 24, 0}, {50, 24, 30, 14, 0}, {50, 24, 50, 24, 1}, {36, 20, 44, 26, 0},
+                          {640, 360, 640, 360, 0}};
     unsigned seed = 1;
     for (const Case& c : cases) {
         const test::Pixels shortcut = Draw(c.width, c.height, c.outWidth, c.outHeight, c.field, seed);

@@ -43,11 +43,14 @@ protected:
     TessaroKernel kernel;
 };
 
-TEST_F(MipmapTest, RebuiltForNewContentOnly) {
-    test::Picture src(32, 16), dst(32, 16);
+// A one-to-one read builds no level; a read that shrinks builds them once for each new content.
+TEST_F(MipmapTest, BuiltForNewContentOnlyAndNotForAOneToOneRead) {
+    test::Picture src(32, 16), same(32, 16), dst(16, 8);
     src.Fill(test::Random(32, 16, 1));
     const int flag = 1;
     generated = 0;
+    ASSERT_EQ(0, Run(kEffectInvert, src, same, &flag));
+    EXPECT_EQ(0, generated) << "one texel per pixel";
     ASSERT_EQ(0, Run(kEffectInvert, src, dst, &flag));
     EXPECT_EQ(1, generated) << "for its first content";
     const test::Pixels first = dst.pixels;
@@ -60,8 +63,8 @@ TEST_F(MipmapTest, RebuiltForNewContentOnly) {
     EXPECT_EQ(2, generated);
 }
 
-// A one-to-one read builds level 1 alone; when the same picture is then shrunk four times, the
-// levels above 1 still hold the picture before it and are built again.
+// A one-to-one read builds no level; when the same picture is then shrunk four times, the levels
+// still hold the picture before it and are built again.
 TEST_F(MipmapTest, ShrinkingAfterAOneToOneReadBuildsTheLevelsAboveOne) {
     test::Picture src(64, 32), same(64, 32), quarter(16, 8), alone(16, 8);
     const int flag = 1;

@@ -96,6 +96,9 @@ TEST_F(FrameworkTest, IsOnGpuCases) {
     };
     for (const auto& c : cases) {
         GpuCpuBuffer r{};
+        // Published by the instance at the case's GPU version, then given the case's fields.
+        r.iVersion = c.gpuVersion - 1;
+        invert->PublishResult(&r);
         r.pOwner = c.owner;
         r.pPixels = c.pixels;
         r.iVersion = c.version;

@@ -65,7 +65,8 @@ struct ChromaModel {
         return std::clamp(a + float(p.iMinA) / 100.0f, 0.0f, 1.0f);
     }
 
-    // Pass 0 over a whole texture; the blur steps one texel (square pictures only).
+    // Pass 0 over a whole texture; the blur steps one texel across and as far down, h / w texels
+    // (sampled nearest, so the picture's sizes must keep the taps off texel borders).
     Texels KeyPass(const Texels& src) const {
         Texels out = src;
         const float sk = float(p.iSigma) / 10.0f * 5;
@@ -79,7 +80,8 @@ struct ChromaModel {
                     for (int i = -2; i <= 2; ++i) {
                         for (int j = -2; j <= 2; ++j) {
                             const float w = Gauss(sk, float(i)) * Gauss(sk, float(j));
-                            sum += w * Key(src.At(x + i, y + j));
+                            const float down = (float(y) + 0.5f) + float(j) * float(src.h) / float(src.w);
+                            sum += w * Key(src.At(x + i, int(std::floor(down))));
                             weights += w;
                         }
                     }
@@ -257,16 +259,40 @@ TEST_F(ChromaKey, EdgePassCleansSemiTransparentPixels) {
     }
 }
 
-// Each field is keyed from its own half: a 4 x 16 interlaced picture is an 8 x 8 texture, where
-// the soft key's step is one texel both ways.
+// On a picture that is not square the soft key steps a texel across and the same distance, in
+// texture units, down: two texels on a tall picture, two thirds of one on a wide one.
+TEST_F(ChromaKey, SoftKeyOnPicturesThatAreNotSquare) {
+    for (auto [w, h] : {std::pair{8, 16}, std::pair{12, 8}}) {
+        SCOPED_TRACE(w);
+        Picture src(w, h), dst(w, h);
+        src.Fill(GreenScreen(w, h));
+        ChromaKeyParams p = Params(kGreen, 0x204060, 10, 0);
+        p.iSigma = 3;
+        ASSERT_EQ(0, engine.GPU_ChromaKey(&src.rec, 0, &dst.rec, &p));
+        const Texels want = ChromaModel(p).KeyPass(Texels(src.pixels, w, h));
+        EXPECT_TRUE(PixelsNear(dst.pixels, SwapRB(want.Bytes()), w));
+    }
+}
+
+// Each field is keyed as a frame of its own: a 4 x 16 interlaced picture is an 8 x 8 texture whose
+// halves are 4 x 8 fields, where the soft key steps one texel across and two down.
 TEST_F(ChromaKey, FieldsAreKeyedFromTheirOwnHalf) {
     Picture src(4, 16, 1), dst(4, 16, 1);
     src.Fill(GreenScreen(8, 8));
     ChromaKeyParams p = Params(kGreen, 0x204060, 10, 0);
     p.iSigma = 3;
     ASSERT_EQ(0, engine.GPU_ChromaKey(&src.rec, 1, &dst.rec, &p));
-    const Texels want = ChromaModel(p).KeyPass(Texels(src.pixels, 8, 8));
-    EXPECT_TRUE(PixelsNear(dst.pixels, SwapRB(want.Bytes()), 8));
+    Pixels want(src.pixels.size());
+    for (int half = 0; half < 2; ++half) {
+        Pixels field;
+        for (int y = 0; y < 8; ++y) {
+            const auto row = src.pixels.begin() + (y * 8 + half * 4) * 4;
+            field.insert(field.end(), row, row + 16);
+        }
+        const Pixels keyed = ChromaModel(p).KeyPass(Texels(field, 4, 8)).Bytes();
+        for (int y = 0; y < 8; ++y) std::copy_n(keyed.begin() + y * 16, 16, want.begin() + (y * 8 + half * 4) * 4);
+    }
+    EXPECT_TRUE(PixelsNear(dst.pixels, SwapRB(want), 8));
 }
 
 // The edge pass alternates between the two targets; whichever was drawn last is what the next

@@ -204,24 +204,59 @@ TEST_F(ConvAndScale, UnequalShrink) {
 
 // fieldLayout 1 on an 8 x 8 picture: a 16 x 4 texture with field 1 left and field 2 right. Both
 // output fields come from the chosen field, a third of a texel row further along v (field 1) or
-// back (field 2).
+// back (field 2). fieldLayout 0 keeps the picture an 8 x 8 frame: the third of a row still
+// applies, to the frame's own rows.
 TEST_F(ConvAndScale, DeinterlaceFromEitherField) {
     Picture src(8, 8, 1);
     src.Fill(Random(8, 8, 29));
-    const Texture fields{src.pixels.data(), 16, 4, 4};
-    for (int field : {1, 2}) {
-        Picture dst(8, 8, 1);
-        ConvertAndScaleParams p = Plain();
-        p.iDeinterlaceOnField = field;
-        ASSERT_EQ(0, engine.GPU_ConvertAndScale(&src.rec, 1, &dst.rec, &p));
-        const float d = 0.33344444f / 4.0f;
-        const Pixels want = Expected(16, 4, [&](int x, int y, std::uint8_t* o) {
-            const float u = (static_cast<float>(x % 8) + 0.5f) / 16.0f + (field == 2 ? 0.5f : 0.0f);
-            const float v = (static_cast<float>(y) + 0.5f) / 4.0f + (field == 1 ? d : -d);
-            for (int c = 0; c < 4; ++c) o[c] = ToByte(fields.Linear(u, v, c));
-        });
-        EXPECT_TRUE(PixelsNear(dst.pixels, SwapRB(want), 16)) << "field " << field;
+    for (int layout : {1, 0}) {
+        const int tw = layout ? 16 : 8, th = layout ? 4 : 8;
+        const Texture tex{src.pixels.data(), tw, th, 4};
+        for (int field : {1, 2}) {
+            Picture dst(8, 8, 1);
+            ConvertAndScaleParams p = Plain();
+            p.iDeinterlaceOnField = field;
+            ASSERT_EQ(0, engine.GPU_ConvertAndScale(&src.rec, layout, &dst.rec, &p));
+            const float d = 0.33344444f / static_cast<float>(th);
+            const Pixels want = Expected(tw, th, [&](int x, int y, std::uint8_t* o) {
+                const float u = layout ? (static_cast<float>(x % 8) + 0.5f) / 16.0f + (field == 2 ? 0.5f : 0.0f)
+                                       : (static_cast<float>(x) + 0.5f) / 8.0f;
+                const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(th) + (field == 1 ? d : -d);
+                for (int c = 0; c < 4; ++c) o[c] = ToByte(tex.Linear(u, v, c));
+            });
+            EXPECT_TRUE(PixelsNear(dst.pixels, SwapRB(want), tw)) << "layout " << layout << " field " << field;
+        }
     }
+}
+
+// Placement in the field layout: the crop is taken in frame lines and each field's rectangle at
+// half the rows, so a 16 x 8 interlaced picture cropped to (4..12, 2..6) and placed at (2..10,
+// 2..6) shows field rows 1 and 2, columns 4..11, at columns 2..9 of each field's half.
+TEST_F(ConvAndScale, CropAndPlaceInTheFieldLayout) {
+    Picture src(16, 8, 1), dst(16, 8, 1);
+    src.Fill(Random(16, 8, 41));
+    ConvertAndScaleParams p = Plain();
+    p.iSrcWidth = 16;
+    p.iSrcHeight = 8;
+    p.iCropX0 = 4;
+    p.iCropX1 = 12;
+    p.iCropY0 = 2;
+    p.iCropY1 = 6;
+    p.iDstWidth = 16;
+    p.iDstHeight = 8;
+    p.iDstX0 = 2;
+    p.iDstX1 = 10;
+    p.iDstY0 = 2;
+    p.iDstY1 = 6;
+    ASSERT_EQ(0, engine.GPU_ConvertAndScale(&src.rec, 1, &dst.rec, &p));
+    // Memory rows are texture rows of the 32 x 4 field layout.
+    const Pixels want = Expected(32, 4, [&](int x, int y, std::uint8_t* o) {
+        const int fx = x % 16;
+        const bool inside = fx >= 2 && fx < 10 && y >= 1 && y < 3;
+        const std::uint8_t* s = src.pixels.data() + (static_cast<std::size_t>(y) * 32 + x + 2) * 4;
+        for (int c = 0; c < 4; ++c) o[c] = inside ? s[c] : 0;
+    });
+    EXPECT_TRUE(PixelsNear(dst.pixels, SwapRB(want), 32, 0));
 }
 
 TEST_F(ConvAndScale, BadInput) {

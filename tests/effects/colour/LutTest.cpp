@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace tessaro::test {
@@ -160,8 +161,8 @@ TEST_F(Lut, SizesBelowOneAndBadInput) {
     EXPECT_TRUE(PixelsNear(dst.pixels, before, 8, 0));
 }
 
-// Entries are four floats: memory the host declares smaller is not read, and a new table starts
-// as zeros (transparent black) until entries arrive.
+// Entries are four floats: a table whose memory the host declares smaller is refused before
+// anything is drawn, and a new table starts as zeros (transparent black) until entries arrive.
 TEST_F(Lut, TableMemoryIsReadOnlyWhereItFits) {
     Picture src(8, 4), dst(8, 4);
     src.Fill(Random(8, 4, 107));
@@ -175,8 +176,14 @@ TEST_F(Lut, TableMemoryIsReadOnlyWhereItFits) {
 
     GpuCpuBuffer bytes = table.rec;
     bytes.iCpuSize = bytes.iWidth * bytes.iHeight * 4;  // an ordinary picture's size
-    ASSERT_EQ(0, engine.GPU_Lut(&src.rec, &bytes, 0, &dst.rec, &p));
-    EXPECT_TRUE(PixelsNear(dst.pixels, zeros, 8, 0)) << "too small";
+    dst.pixels.assign(dst.pixels.size(), 0x5A);
+    const int version = dst.rec.iVersion;
+    EXPECT_EQ(-1, engine.GPU_Lut(&src.rec, &bytes, 0, &dst.rec, &p)) << "too small";
+    EXPECT_EQ(Pixels(dst.pixels.size(), 0x5A), dst.pixels) << "too small";
+    EXPECT_EQ(version, dst.rec.iVersion);
+    char why[260];
+    ASSERT_EQ(0, engine.GetErrMsg(why, sizeof why));
+    EXPECT_NE(nullptr, std::strstr(why, "table of 16 x 4 states 256 bytes")) << why;
 
     ASSERT_EQ(0, engine.GPU_Lut(&src.rec, &table.rec, 0, &dst.rec, &p));
     EXPECT_TRUE(PixelsNear(dst.pixels, SwapRB(Looked(src.pixels, table)), 8));

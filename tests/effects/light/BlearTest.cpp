@@ -9,15 +9,17 @@ namespace {
 using BlearTest = EngineTest;
 
 // The expected read-back over the picture's GPU shape (w x h): with `fields` the picture is the
-// field layout, each half one field with its own ellipse coordinates.
+// field layout, each half drawn as a frame of its own.
 Pixels ExpectBlear(const Pixels& src, int w, int h, const BlearParams& p, bool fields) {
+    if (fields) {
+        return PerField(src, w, h, [&](const Pixels& f, int fw, int fh, int) { return ExpectBlear(f, fw, fh, p, false); });
+    }
     const Ellipse e{p.fSoftness, p.fCenterX, p.fCenterY, p.fRadius, p.fAspect};
     const Texture tex{src, w, h};
     const float radius = 0.08f * p.fBlend;
     return Expected(w, h, [&](int x, int y, std::uint8_t* o) {
         const float u = Centre(x, w), v = Centre(y, h);
-        const int half = w / 2;
-        const float inside = fields ? Inside(e, Centre(x % half, half), v) : Inside(e, u, v);
+        const float inside = Inside(e, u, v);
         const Rgba base = tex.Texel(x, y);
         Rgba blurred{0.5f, 0.5f, 0.5f, 0.0f};
         for (int i = 0; i < 200; ++i) {

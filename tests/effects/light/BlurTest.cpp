@@ -1,3 +1,4 @@
+#include "tests/effects/light/Sampling.h"
 #include "tests/support/EngineFixture.h"
 
 #include <algorithm>
@@ -68,16 +69,9 @@ struct Uniforms {
     int nx = 0, ny = 0;
 };
 
-// The fragment shader at texture coordinate (u, v) of a pass with field selector `sel`.
-Vec4 Frag(const Sampler& s, float u, float v, int sel, const Uniforms& q) {
-    float cx = q.par1 / 100, cy = q.par2 / 100;
-    if (sel == 1) {
-        u /= 2;
-        cx = q.par1 / 200;
-    } else if (sel == 2) {
-        u = u / 2 + 0.5f;
-        cx = q.par1 / 200 + 0.5f;
-    }
+// The fragment shader at texture coordinate (u, v) of a frame.
+Vec4 Frag(const Sampler& s, float u, float v, const Uniforms& q) {
+    const float cx = q.par1 / 100, cy = q.par2 / 100;
     Vec4 sum{};
     if (q.type == 0) {
         const float len = q.val / 2000, dx = -std::sin(q.par1 / 20), dy = std::cos(q.par1 / 20);
@@ -121,44 +115,37 @@ Vec4 Frag(const Sampler& s, float u, float v, int sel, const Uniforms& q) {
 // outer tiles run from 0 at their outer edge to -1 at the centre tile.
 float TileCoord(float q) { return q < -1 ? -(q + 3) / 2 : q > 1 ? -(q - 1) / 2 : (q + 1) / 2; }
 
-// One draw into `target` for the frame or each field: the quad (or the tile grid) scaled by
-// (kx, ky) about the viewport centre; pixels outside it keep what the target held.
-void Pass(Tex& target, int fieldMode, int w, int h, float kx, float ky, bool tiles,
-          const std::function<Vec4(float, float, int)>& frag) {
-    const int passes = fieldMode ? 2 : 1;
-    const int vh = fieldMode ? h / 2 : h;
-    for (int f = 0; f < passes; ++f) {
-        const int sel = fieldMode ? f + 1 : 0;
-        for (int py = 0; py < vh; ++py) {
-            for (int px = 0; px < w; ++px) {
-                const float qx = (2 * (float(px) + 0.5f) / float(w) - 1) / kx;
-                const float qy = (2 * (float(py) + 0.5f) / float(vh) - 1) / ky;
-                const float limit = tiles ? 3.0f : 1.0f;
-                if (std::abs(qx) > limit || std::abs(qy) > limit) continue;
-                const float u = tiles ? TileCoord(qx) : (qx + 1) / 2;
-                const float v = tiles ? TileCoord(qy) : (qy + 1) / 2;
-                Vec4 c = frag(u, v, sel);
-                for (float& x : c) x = float(ToByte(x)) / 255.0f;
-                target.px[py * target.w + px + f * w] = c;
-            }
+// One draw into `target` for a frame: the quad (or the tile grid) scaled by (kx, ky) about the
+// viewport centre; pixels outside it keep what the target held.
+void Pass(Tex& target, float kx, float ky, bool tiles, const std::function<Vec4(float, float)>& frag) {
+    const int w = target.w, h = target.h;
+    for (int py = 0; py < h; ++py) {
+        for (int px = 0; px < w; ++px) {
+            const float qx = (2 * (float(px) + 0.5f) / float(w) - 1) / kx;
+            const float qy = (2 * (float(py) + 0.5f) / float(h) - 1) / ky;
+            const float limit = tiles ? 3.0f : 1.0f;
+            if (std::abs(qx) > limit || std::abs(qy) > limit) continue;
+            const float u = tiles ? TileCoord(qx) : (qx + 1) / 2;
+            const float v = tiles ? TileCoord(qy) : (qy + 1) / 2;
+            Vec4 c = frag(u, v);
+            for (float& x : c) x = float(ToByte(x)) / 255.0f;
+            target.px[py * w + px] = c;
         }
     }
 }
 
+// A frame's passes; the field layout draws each field as a frame of its own.
 struct Model {
     BlurParams p;
-    int fieldMode = 0;
-    int w, h;  // frame size as the effect sees it (output.iWidth, output.iHeight)
 
     // The result in the target, texture channel order.
     Tex Run(const Tex& src, bool linearSource) const {
-        const int tw = fieldMode ? 2 * w : w, th = fieldMode ? h / 2 : h;
-        Tex a(tw, th), b(tw, th);
+        Tex a(src.w, src.h), b(src.w, src.h);
         Uniforms u{p.iBlurType, p.dblBlurVal, p.dblPar1, p.dblPar2};
         if (p.iBlurType != 2) {
             const Sampler s{&src, linearSource, Wrap::Mirror};
             const float k = p.iBlurType == 1 ? 1 + p.dblBlurVal / 200 : 1.0f;
-            Pass(a, fieldMode, w, h, k, k, false, [&](float x, float y, int sel) { return Frag(s, x, y, sel, u); });
+            Pass(a, k, k, false, [&](float x, float y) { return Frag(s, x, y, u); });
             return a;
         }
         const float sx = float(1 - p.dblPar1 / 110.0), sy = float(1 - p.dblPar2 / 110.0);
@@ -169,7 +156,7 @@ struct Model {
         const int k1 = kShrink[q], k2 = kBlur[q];
         auto run = [&](Tex& into, const Sampler& s, int taps, float kx, float ky, bool tiles) {
             u.nx = u.ny = taps;
-            Pass(into, fieldMode, w, h, kx, ky, tiles, [&](float x, float y, int sel) { return Frag(s, x, y, sel, u); });
+            Pass(into, kx, ky, tiles, [&](float x, float y) { return Frag(s, x, y, u); });
         };
         run(a, {&src, linearSource, Wrap::Repeat}, k1, sx, sy, true);
         run(b, {&a, false, Wrap::Mirror}, k2, 1, 1, false);
@@ -212,8 +199,10 @@ struct Chain {
         return t;
     }
     ::testing::AssertionResult Matches(const BlurParams& p) const {
-        const Tex want = Model{p, fields, src.width, src.height}.Run(Inverted(), false);
-        return PixelsNear(dst.pixels, SwapRB(want.Bytes()), want.w);
+        const Tex in = Inverted();
+        const auto frame = [&](const Pixels& t, int w, int h, int = 0) { return Model{p}.Run(Tex(t, w, h), false).Bytes(); };
+        const Pixels want = fields ? PerField(in.Bytes(), in.w, in.h, frame) : frame(in.Bytes(), in.w, in.h);
+        return PixelsNear(dst.pixels, SwapRB(want), in.w);
     }
     Picture src, mid, dst;
     int fields;
@@ -259,13 +248,13 @@ TEST_F(Blur, MemoryPictureIsReadBilinearly) {
         src.Fill(Pattern(16, 8));
         BlurParams q = p;
         ASSERT_EQ(0, engine.GPU_Blur(&src.rec, 0, &dst.rec, &q));
-        const Tex want = Model{p, 0, 16, 8}.Run(Tex(src.pixels, 16, 8), true);
+        const Tex want = Model{p}.Run(Tex(src.pixels, 16, 8), true);
         EXPECT_TRUE(PixelsNear(dst.pixels, SwapRB(want.Bytes()), 16));
     }
 }
 
-// An 8 x 8 interlaced picture is a 16 x 4 texture; each field reads its own half, the second
-// field's radial centre included.
+// An 8 x 8 interlaced picture is a 16 x 4 texture; each field is drawn as a frame of its own:
+// lengths, centres and the shrink's mirrored tiles in its own geometry, no read of the other half.
 TEST_F(Blur, FieldsReadTheirOwnHalf) {
     for (const BlurParams& p : {Params(0, 150, 0, 20, 0), Params(1, 80, 0, 30, 60), Params(2, 0, 0, 44, 32)}) {
         SCOPED_TRACE(p.iBlurType);
@@ -287,6 +276,23 @@ TEST_F(Blur, GaussianReadsFreshMipmaps) {
         ASSERT_EQ(0, engine.GPU_Blur(&src.rec, 0, &dst.rec, &p));
         EXPECT_TRUE(PixelsNear(dst.pixels, Uniform(16, 8, 90, std::uint8_t(255 - v), v, 255), 16));
     }
+}
+
+// The biased taps read a memory picture's coarse levels: (40 / 5 + 20 / 5) / 3 = 4 levels up,
+// where stripes 8 texels wide, across in one channel and down in another, have become their
+// mean. Without the bias, or with one of its terms, the stripes would survive the chain.
+TEST_F(Blur, GaussianBiasReadsTheCoarseLevels) {
+    constexpr int w = 64, h = 32;
+    Picture src(w, h), dst(w, h);
+    src.Fill(Expected(w, h, [](int x, int y, std::uint8_t* o) {
+        o[0] = (x / 8) % 2 ? 255 : 0;
+        o[1] = (y / 8) % 2 ? 255 : 0;
+        o[2] = 90;
+        o[3] = 255;
+    }));
+    BlurParams p = Params(2, 0, 0, 40, 20);
+    ASSERT_EQ(0, engine.GPU_Blur(&src.rec, 0, &dst.rec, &p));
+    EXPECT_TRUE(PixelsNear(dst.pixels, Uniform(w, h, 90, 128, 128, 255), w, 2));
 }
 
 // The Gaussian sets repeat wrapping on the texture it borrows from the invert effect; a later

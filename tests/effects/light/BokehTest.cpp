@@ -78,15 +78,17 @@ TEST_F(BokehTest, BloomsABrightPointIntoTheSpiralsDisc) {
     }
 }
 
-// Each field's pass reads its own half of the field-split source; the step follows the field's
-// proportions (w x h/2).
+// Each field's pass reads its own half of the field-split source as a frame of its own (w x h/2).
 TEST_F(BokehTest, SpreadsEachFieldInItsOwnHalf) {
     Picture src(32, 32, 1), dst(32, 32, 1);
-    // Lines 12 and 21: field 1 row 6 and field 2 row 10.
-    src.Fill(Points(32, 32, {{10, 12}, {20, 21}}));
+    // Lines 12 and 21: field 1 row 6 and field 2 row 10; the second point lies by the seam.
+    src.Fill(Points(32, 32, {{10, 12}, {1, 21}}));
     BokehParams p{300, 20};
     ASSERT_EQ(0, engine.GPU_BokehARGB(&src.rec, 1, &dst.rec, &p));
-    EXPECT_TRUE(PixelsNear(dst.pixels, ExpectBokeh(src.pixels, 64, 16, 32, 16, p, true), 64));
+    const Pixels want = PerField(src.pixels, 64, 16, [&](const Pixels& f, int w, int h, int) {
+        return ExpectBokeh(f, w, h, static_cast<float>(w), static_cast<float>(h), p, true);
+    });
+    EXPECT_TRUE(PixelsNear(dst.pixels, want, 64));
 }
 
 TEST_F(BokehTest, BadInputGivesItsStatus) {

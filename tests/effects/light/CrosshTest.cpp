@@ -10,17 +10,22 @@ using CrosshTest = EngineTest;
 
 float Luma(const Rgba& c) { return 0.2126f * c[0] + 0.7152f * c[1] + 0.0722f * c[2]; }
 
-// The pen drawing of a w x h texture drawn into a w x h target (the field layout included: the
-// shader reads at window positions over the whole target). `swap` gives the record read-back.
-Pixels ExpectCrossh(const Pixels& src, int w, int h, const CrosshParams& p, bool swap) {
+// The pen drawing of a w x h texture drawn into a w x h target. With `fields` the texture is the
+// field layout: the hatch lines follow the window across both halves, and each field reads its
+// own half, mirrored at that half's edges. `swap` gives the record read-back.
+Pixels ExpectCrossh(const Pixels& src, int w, int h, const CrosshParams& p, bool swap, bool fields = false) {
     const Texture tex{src, w, h};
     const float D = p.iCrosshDens, L = p.iLineSize;
     const auto phase = [&](float v) { return D <= 1.0e-6f ? 0.0f : v - D * std::floor(v / D); };
+    const int fw = fields ? w / 2 : w;
+    int half = 0;  // the field of the pixel being drawn
     const auto luma = [&](float x, float y) {
-        return Luma(tex.Nearest(x / static_cast<float>(w), y / static_cast<float>(h)));
+        const int tx = MirroredTexel((x - static_cast<float>(half * fw)) / static_cast<float>(fw), fw);
+        return Luma(tex.Texel(tx + half * fw, MirroredTexel(y / static_cast<float>(h), h)));
     };
     return Expected(w, h, [&](int px, int py, std::uint8_t* o) {
         const float x = static_cast<float>(px) + 0.5f, y = static_cast<float>(py) + 0.5f;
+        half = px / fw;
         Rgba t = tex.Texel(px, py);
         const float b = Luma(t);
         const float lo = std::min({t[0], t[1], t[2]}), hi = std::max({t[0], t[1], t[2]});
@@ -92,13 +97,27 @@ TEST_F(CrosshTest, RawTwinKeepsTheByteOrder) {
     EXPECT_TRUE(PixelsNear(out, ExpectCrossh(in, 32, 16, p, false), 32));
 }
 
-// In the field layout the window spans both fields, so the lines run on across the halves.
+// In the field layout the window spans both fields, so the lines run on across the halves; the
+// edges of each field are found in its own half.
 TEST_F(CrosshTest, DrawsTheFieldLayoutAcrossBothHalves) {
     Picture src(32, 16, 1), dst(32, 16, 1);
-    src.Fill(Shades(32, 16));
+    src.Fill(Random(32, 16, 9));
     CrosshParams p{10, 1};
     ASSERT_EQ(0, engine.GPU_CrosshARGB(&src.rec, 1, &dst.rec, &p));
-    EXPECT_TRUE(PixelsNear(dst.pixels, ExpectCrossh(src.pixels, 64, 8, p, true), 64));
+    EXPECT_TRUE(PixelsNear(dst.pixels, ExpectCrossh(src.pixels, 64, 8, p, true, true), 64));
+}
+
+// A frame drawn into the field layout: each field shows the whole picture, not one half of it
+// (a spacing that divides the width starts the lines alike in both halves).
+TEST_F(CrosshTest, AFrameSourceFillsEachField) {
+    Picture src(32, 8), dst(32, 16, 1);
+    src.Fill(Random(32, 8, 11));
+    CrosshParams p{8, 1};
+    ASSERT_EQ(0, engine.GPU_CrosshARGB(&src.rec, -1, &dst.rec, &p));
+    const Pixels field = ExpectCrossh(src.pixels, 32, 8, p, true);
+    EXPECT_TRUE(PixelsNear(dst.pixels, PerField(Pixels(64 * 8 * 4), 64, 8, [&](const Pixels&, int, int, int) {
+        return field;
+    }), 64));
 }
 
 TEST_F(CrosshTest, BadInputGivesItsStatus) {

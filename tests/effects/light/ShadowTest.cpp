@@ -10,16 +10,17 @@ namespace {
 using ShadowTest = EngineTest;
 
 // The expected read-back over the picture's GPU shape (w x h); with `fields` each half is a field
-// and the shift is taken in field coordinates before the half is chosen.
+// drawn as a frame of its own.
 Pixels ExpectShadow(const Pixels& src, int w, int h, const ShadowParams& p, bool fields) {
+    if (fields) {
+        return PerField(src, w, h, [&](const Pixels& f, int fw, int fh, int) { return ExpectShadow(f, fw, fh, p, false); });
+    }
     const Texture tex{src, w, h};
     const float sigma = p.dblSoftness / 25.0f;
     return Expected(w, h, [&](int x, int y, std::uint8_t* o) {
-        const int half = fields ? w / 2 : w;
-        const float u = Centre(x % half, half), v = Centre(y, h);
-        float su = u - p.dblShdwX / (3.0f * static_cast<float>(w));
+        const float u = Centre(x, w), v = Centre(y, h);
+        const float su = u - p.dblShdwX / (3.0f * static_cast<float>(w));
         const float sv = v + p.dblShdwY / (3.0f * static_cast<float>(h));
-        if (fields) su = su / 2.0f + (x >= half ? 0.5f : 0.0f);
         float shadow = 0.0f;
         if (p.dblSoftness == 0.0f) {
             shadow = tex.Nearest(su, sv)[3];

@@ -9,22 +9,27 @@ namespace {
 
 using HypMask = EngineTest;
 
-// Frames, or the fields side by side; the taps are spaced in texels of the mask's own texture.
-Pixels Model(const Picture& pic, const Picture& mask, const HypMaskParams& p, bool fields) {
-    const int w = pic.width, h = pic.height;
-    const int tw = fields ? 2 * w : w, th = fields ? h / 2 : h;
-    const int mw = fields ? 2 * mask.width : mask.width, mh = fields ? mask.height / 2 : mask.height;
-    const Texture tp{&pic.pixels, tw, th}, tm{&mask.pixels, mw, mh};
+// A w x h frame; the taps are spaced in texels of the mask's own texture (mw x mh).
+Pixels Frame(const Pixels& pic, int w, int h, const Pixels& mask, int mw, int mh, const HypMaskParams& p) {
+    const Texture tp{&pic, w, h}, tm{&mask, mw, mh};
     float level = std::min(p.fProgress / 100.0f, 1.0f);
     if (p.isReverse != 0) level = 1 - level;
-    return SwapRB(Expected(tw, th, [&](int x, int y, std::uint8_t* o) {
-        const float u = fields ? (x < w ? Centre(x, w) / 2 : Centre(x - w, w) / 2 + 0.5f) : Centre(x, tw);
-        const float v = Centre(y, th);
+    return SwapRB(Expected(w, h, [&](int x, int y, std::uint8_t* o) {
+        const float u = Centre(x, w), v = Centre(y, h);
         float k = FiveTaps(tm, u, v, level, p.fSoft, static_cast<float>(mw), static_cast<float>(mh));
         if (p.isInverted != 0) k = 1 - k;
         const Vec4 c = tp.At(u, v);
         StoreBytes({c[0], c[1], c[2], k}, o);
     }));
+}
+
+// Frames, or the fields side by side, each field a frame of its own.
+Pixels Model(const Picture& pic, const Picture& mask, const HypMaskParams& p, bool fields) {
+    if (!fields) return Frame(pic.pixels, pic.width, pic.height, mask.pixels, mask.width, mask.height, p);
+    const int mw = 2 * mask.width, mh = mask.height / 2;
+    return PerField(pic.pixels, 2 * pic.width, pic.height / 2, [&](const Pixels& half, int w, int h, int f) {
+        return Frame(half, w, h, FieldHalf(mask.pixels, mw, mh, f), mw / 2, mh, p);
+    });
 }
 
 // Alpha 0 in the first pixel, rising by 1 per pixel and jumping every third column, so that

@@ -32,7 +32,9 @@ const Setting kGallery[] = {{"isMultiView", 1}, {"iLayoutCells", 4}, {"iSelType"
 // The mixer reads back in the layers' byte order; the table's runners hand results back the way
 // the record entry points do, bytes 0 and 2 traded.
 void SwapRedBlue(GpuCpuBuffer* d) {
-    const std::int64_t bytes = std::min<std::int64_t>(std::int64_t{d->iWidth} * d->iHeight * 4, d->iCpuSize);
+    // A size of 0 states none: the mixer then reads back the whole picture.
+    const std::int64_t whole = std::int64_t{d->iWidth} * d->iHeight * 4;
+    const std::int64_t bytes = d->iCpuSize == 0 ? whole : std::min<std::int64_t>(whole, d->iCpuSize);
     for (std::int64_t i = 0; i + 3 < bytes; i += 4) std::swap(d->pPixels[i], d->pPixels[i + 2]);
 }
 

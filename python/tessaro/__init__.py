@@ -1,0 +1,86 @@
+"""TessaroEngine's GPU effects on NumPy arrays.
+
+Frames are ``(H, W, 4)`` ``uint8`` arrays, RGBA by default (``order="bgra"`` for BGRA). Effects
+and their fields are those of ``tessaro-fx list``; field values are in the record's own units.
+
+    import tessaro
+    with tessaro.Engine() as eng:
+        out = eng.apply("brightcontr", frame, dblContrast=0.3)
+        soft = eng.chain([("blur", {"iBlurType": 2, "dblPar1": 8}), ("invert", {})])(frame)
+        for result in eng.stream(frames, "oldmovie", rate=25):
+            ...
+"""
+
+from . import _tessaro
+
+__all__ = ["Engine", "Chain", "effects"]
+
+
+def effects():
+    """Every effect: a list of dicts with ``name``, ``summary``, ``sources`` and ``fields``; each
+    field a dict with ``name``, ``type``, ``neutral``, ``min``, ``max`` (None where unbounded) and
+    ``help``."""
+    return _tessaro.effects()
+
+
+def _step(step):
+    """(effect, params) or (effect, params, second[, third]) as the native steps take it."""
+    if isinstance(step, str):
+        return (step, {}, [])
+    if not isinstance(step, (tuple, list)) or not step or not isinstance(step[0], str):
+        raise ValueError(f"a chain step is (effect, {{field: value}}[, second[, third]]), got {step!r}")
+    params = step[1] if len(step) > 1 else {}
+    if not isinstance(params, dict):
+        raise ValueError(f"step {step[0]}: parameters must be a dict, got {type(params).__name__}")
+    return (step[0], params, list(step[2:]))
+
+
+class Chain:
+    """Effects applied one after the other; every result but the last stays on the GPU."""
+
+    def __init__(self, engine, steps, *, order="rgba", fields=False):
+        self._pipeline = _tessaro.Pipeline(engine._native(), [_step(s) for s in steps], bool(fields), order)
+
+    def __call__(self, frame, *, out=None):
+        return self._pipeline.run(frame, out)
+
+
+class Engine:
+    """One GPU engine with its own GL context. Use it from one thread at a time; ``close()`` (or
+    leaving a ``with`` block) releases it."""
+
+    def __init__(self):
+        self._engine = _tessaro.Engine()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def close(self):
+        self._engine.close()
+
+    @property
+    def closed(self):
+        return self._engine.closed
+
+    def _native(self):
+        if self._engine.closed:
+            raise RuntimeError("the engine is closed")
+        return self._engine
+
+    def info(self):
+        """The GL vendor, renderer and versions, the texture limit and the capability test."""
+        return self._native().info()
+
+    def apply(self, effect, frame, *sources, out=None, order="rgba", fields=False, **params):
+        """``effect`` on ``frame`` (and the further ``sources`` of a transition or mixer), with
+        record fields given by name; a new array, or ``out`` filled."""
+        return Chain(self, [(effect, params, *sources)], order=order, fields=fields)(frame, out=out)
+
+    def chain(self, steps, *, order="rgba", fields=False):
+        """A callable that runs ``steps`` (each ``(effect, {field: value})``, with further
+        sources after the dict) on a frame, keeping every intermediate result on the GPU."""
+        return Chain(self, steps, order=order, fields=fields)
