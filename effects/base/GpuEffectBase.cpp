@@ -961,33 +961,6 @@ void GpuEffectBase::GenerateMipmapsIfRead() {
 
 void GpuEffectBase::EndDefaultPass() { FinishPass(1); }
 
-GpuEffectBase::LevelZeroSampling::LevelZeroSampling(const GpuEffectBase& effect) {
-    const TextureContent& content = effect.texContent[0];
-    const RenderTarget* target = effect.pCurTarget;
-    if (gReferencePasses || !effect.inputTex[0] || effect.boundTex[0] != effect.inputTex[0] || !target ||
-        content.shape.width > target->shape.width || content.shape.height > target->shape.height) {
-        return;
-    }
-    texture = effect.inputTex[0];
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-}
-
-GpuEffectBase::LevelZeroSampling::~LevelZeroSampling() {
-    if (!texture) return;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-    glBindTexture(GL_TEXTURE_2D, 0);
-}
-
-int GpuEffectBase::RenderLevelZero(bool wholeTarget) {
-    LevelZeroSampling levelZero(*this);
-    return wholeTarget ? RenderWholeTarget() : RenderDefault();
-}
-
 int GpuEffectBase::RenderWholeTarget() {
     BeginDefaultPass();
     SetupPass(0);

@@ -225,24 +225,6 @@ protected:
     void SetViewport(int field) const;
     // Effects with computed uniforms add them here; called by SetupPass after the table.
     virtual void SetExtraUniforms(int field);
-    // For as long as it lives, the effect's own input sampled nearest: for effects whose every
-    // read of a source no larger than the target lands on level 0 at about one texel per pixel
-    // (or is held there by a bias) with a nearest magnification filter, so that the value read is
-    // level 0's texel either way; llvmpipe's filtering between levels costs several times a
-    // nearest fetch. The reference passes keep the filters.
-    class LevelZeroSampling {
-    public:
-        explicit LevelZeroSampling(const GpuEffectBase& effect);
-        ~LevelZeroSampling();
-        LevelZeroSampling(const LevelZeroSampling&) = delete;
-        LevelZeroSampling& operator=(const LevelZeroSampling&) = delete;
-
-    private:
-        GLuint texture = 0;
-        GLint minFilter = 0;
-    };
-    // RenderDefault, or RenderWholeTarget, under LevelZeroSampling.
-    int RenderLevelZero(bool wholeTarget);
     // The draws of the default pass (DrawFrameOrFields); an effect that places its quad
     // differently replaces it.
     virtual int DrawPasses();

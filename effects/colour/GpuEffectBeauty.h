@@ -9,8 +9,6 @@ namespace tessaro {
 class GpuEffectBeauty : public GpuEffectBase {
 public:
     GpuEffectBeauty();
-    // Every read of the spiral lands on level 0 at one texel per pixel.
-    int Render() override { return RenderLevelZero(false); }
 
 private:
     BeautyParams params{};

@@ -5,12 +5,11 @@
 
 namespace tessaro {
 
-// Edge-preserving smoothing over the whole picture, made opaque. Its reads carry a bias that
-// holds them on level 0, where the magnification filter takes single texels.
+// Edge-preserving smoothing over the whole picture, made opaque.
 class GpuEffectDenoise : public GpuEffectBase {
 public:
     GpuEffectDenoise();
-    int Render() override { return RenderLevelZero(true); }
+    int Render() override { return RenderWholeTarget(); }
 
 private:
     void SetExtraUniforms(int field) override;

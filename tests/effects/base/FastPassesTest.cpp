@@ -72,8 +72,6 @@ std::string Describe(const Case& c) {
 }
 
 // Frames wide enough that the shrunk part of the Gaussian leaves a border the fast passes skip.
-// The memory source has the levels the formulas' reads may blend in; read on level 0 alone the
-// one-to-one reads move by a step at most.
 TEST_F(FastPasses, FramesAndFieldsWithinOneStepOfTheFormulasPasses) {
     const Case cases[] = {
         {"blur", {}},
@@ -90,13 +88,6 @@ TEST_F(FastPasses, FramesAndFieldsWithinOneStepOfTheFormulasPasses) {
         // Nearly no blur: a read that falls on another texel shows in full.
         {"blur", {{"iBlurType", 2}, {"iBlurQual", 1}, {"dblPar1", 2}, {"dblPar2", 2}}},
         {"blur", {{"iBlurType", 2}, {"iBlurQual", 1}, {"dblPar1", 7}, {"dblPar2", 1}}},
-        // Reads of level 0 sampled nearest.
-        {"denoise", {}},
-        {"denoise", {{"fAmount", 100}}},
-        {"blear", {}},
-        {"blear", {{"fBlend", 1.0}, {"fRadius", 0.2}, {"fSoftness", 0.0}, {"fCenterX", 0.1}}},
-        {"beauty", {}},
-        {"beauty", {{"fSize", 2.5}, {"fValue", 1.0}}},
         // The spiral styles of the two-picture transition, and one that is not.
         {"constmix", {}},
         {"constmix", {{"iMode", 13}, {"fAlphaConst", 0.3}}},
