@@ -7,6 +7,7 @@
 #include "tools/fx/Chain.h"
 #include "tools/fx/EffectTable.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ protected:
 
     // The effect's result for a random picture, read from memory or, `chained`, from the target
     // another effect left it in (read nearest, without levels).
-    test::Pixels Draw(const Case& c, int width, int height, int field, bool chained, bool reference) {
+    test::Pixels Draw(const Case& c, int width, int height, int field, bool chained, bool reference, bool edges) {
         GpuEffectBase::SetReferencePasses(reference);
         const fx::Effect* effect = fx::FindEffect(c.effect);
         EXPECT_NE(nullptr, effect);
@@ -42,7 +43,15 @@ protected:
         }
         test::Picture s0(width, height), s1(width, height), s2(width, height), mid(width, height),
             dst(width, height);
-        s0.Fill(test::Random(width, height, 7));
+        // Hard edges: a read that lands one texel off shows in full.
+        s0.Fill(edges ? test::Expected(width, height,
+                                       [](int x, int y, std::uint8_t* o) {
+                                           o[0] = x % 7 < 3 ? 255 : 0;
+                                           o[1] = y % 5 < 2 ? 255 : 0;
+                                           o[2] = (x + y) % 4 < 2 ? 230 : 20;
+                                           o[3] = 255;
+                                       })
+                      : test::Random(width, height, 7));
         s1.Fill(test::Random(width, height, 8));
         s2.Fill(test::Random(width, height, 9));
         GpuCpuBuffer* sources[3] = {&s0.rec, &s1.rec, &s2.rec};
@@ -58,9 +67,12 @@ protected:
     void ExpectNearReference(const Case& c, int width, int height, int field) {
         for (const bool chained : {false, true}) {
             SCOPED_TRACE(chained ? "source in another effect's target" : "source in memory");
-            const test::Pixels fast = Draw(c, width, height, field, chained, false);
-            const test::Pixels reference = Draw(c, width, height, field, chained, true);
-            EXPECT_TRUE(test::PixelsNear(fast, reference, field ? 2 * width : width));
+            for (const bool edges : {false, true}) {
+                SCOPED_TRACE(edges ? "stripes" : "random");
+                const test::Pixels fast = Draw(c, width, height, field, chained, false, edges);
+                const test::Pixels reference = Draw(c, width, height, field, chained, true, edges);
+                EXPECT_TRUE(test::PixelsNear(fast, reference, field ? 2 * width : width));
+            }
         }
     }
 };
