@@ -3,8 +3,7 @@
 // within one step of the passes drawn as stated, whose 8-bit roundings between passes the fast
 // passes keep.
 #include "effects/base/GpuEffectBase.h"
-#include "tests/support/EngineFixture.h"
-#include "tools/fx/Chain.h"
+#include "tests/support/Picture.h"
 #include "tools/fx/EffectTable.h"
 
 #include <cstdint>
@@ -19,14 +18,20 @@ struct Case {
     std::vector<fx::Setting> settings;  // on top of the neutral record; none: the gallery's
 };
 
-class FastPasses : public test::EngineTest {
+// The engine is made here rather than by the API fixture: these tests link the library's objects.
+class FastPasses : public ::testing::Test {
 protected:
+    void SetUp() override {
+        ASSERT_EQ(0, engine.Gpu_InitEngine(0, 0, 0, nullptr));
+        ASSERT_EQ(0, engine.SelectCurContext());
+    }
     void TearDown() override {
         GpuEffectBase::SetReferencePasses(false);
-        EngineTest::TearDown();
+        engine.ReleaseCurContext();
+        engine.Gpu_ReleaseEngine();
     }
 
-    // The effect's result for a random picture, read from memory or, `chained`, from the target
+    // The effect's result for a random or a striped picture, read from memory or, `chained`, from the target
     // another effect left it in (read nearest, without levels).
     test::Pixels Draw(const Case& c, int width, int height, int field, bool chained, bool reference, bool edges) {
         GpuEffectBase::SetReferencePasses(reference);
@@ -75,6 +80,8 @@ protected:
             }
         }
     }
+
+    CTessaroEngine engine;
 };
 
 std::string Describe(const Case& c) {
