@@ -31,8 +31,8 @@ protected:
         engine.Gpu_ReleaseEngine();
     }
 
-    // The effect's result for a random or a striped picture, read from memory or, `chained`, from the target
-    // another effect left it in (read nearest, without levels).
+    // The effect's result for a random or a striped picture, read from memory or, `chained`,
+    // from the target another effect left it in (read nearest, without levels).
     test::Pixels Draw(const Case& c, int width, int height, int field, bool chained, bool reference, bool edges) {
         GpuEffectBase::SetReferencePasses(reference);
         const fx::Effect* effect = fx::FindEffect(c.effect);
