@@ -92,7 +92,10 @@ int GpuEffectBlur::Init() {
     tapsProgram = BuildOwnProgram(kTapsFragmentId, kDesc.vertexId);
     if (tapsProgram) {
         tapsFrame = glGetUniformLocation(tapsProgram, "fCurFrame");
-        tapsWeights = glGetUniformLocation(tapsProgram, "weights");
+        SetSamplerUnits(tapsProgram, {"source", "grid"});
+        tapsAcross = glGetUniformLocation(tapsProgram, "across");
+        tapsDown = glGetUniformLocation(tapsProgram, "down");
+        tapsEdges = glGetUniformLocation(tapsProgram, "edgeColumns");
         tapsCount = glGetUniformLocation(tapsProgram, "taps");
         tapsRows = glGetUniformLocation(tapsProgram, "alongRows");
         tapsTileGrid = glGetUniformLocation(tapsProgram, "fTileGrid");
@@ -159,7 +162,7 @@ void GpuEffectBlur::DrawTapFields(void (*draw)(), const Region& r, bool wholeCol
     }
 }
 
-void GpuEffectBlur::SetWeights(int taps, float sigma) const {
+void GpuEffectBlur::SetWeights(GLint location, int taps, float sigma) {
     // exp(-x² / 2σ²) of the 2-D pass, in single precision as the shader has it, normalised.
     float w[8] = {};
     const int half = taps / 2;
@@ -170,11 +173,11 @@ void GpuEffectBlur::SetWeights(int taps, float sigma) const {
         total += (i == 0 ? 1.0 : 2.0) * w[i];
     }
     for (float& v : w) v = static_cast<float>(v / total);
-    glUniform1fv(tapsWeights, 8, w);
+    glUniform1fv(location, 8, w);
 }
 
 void GpuEffectBlur::DrawSeparable(void (*draw)(), int taps, float scaleX, float scaleY, GLint wrapT,
-                                  const Region& region) {
+                                  const Region& region, bool edges) {
     GLint source = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &source);
     RenderTarget* const into = pCurTarget;
@@ -184,18 +187,29 @@ void GpuEffectBlur::DrawSeparable(void (*draw)(), int taps, float scaleX, float 
     glUniform1f(tapsTileGrid, wrapT == GL_REPEAT ? 1.0f : 0.0f);
     glUniform1f(tapsScaleX, scaleX);
     glUniform1f(tapsScaleY, scaleY);
+    SetWeights(tapsAcross, taps, std::max(params.dblPar1, 0.0001f) / 10.0f);
+    SetWeights(tapsDown, taps, std::max(params.dblPar2, 0.0001f) / 10.0f);
 
     BindTarget(sums);
     glUniform1f(tapsRows, 1.0f);
-    SetWeights(taps, std::max(params.dblPar1, 0.0001f) / 10.0f);
     DrawTapFields(draw, region, true);
 
     BindTarget(into);
+    if (edges) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(source));
+        glActiveTexture(GL_TEXTURE0);
+    }
     glBindTexture(GL_TEXTURE_2D, sums->colorTex);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapT);
     glUniform1f(tapsRows, 0.0f);
-    SetWeights(taps, std::max(params.dblPar2, 0.0001f) / 10.0f);
+    glUniform1f(tapsEdges, edges ? 1.0f : 0.0f);
     DrawTapFields(draw, region, false);
+    if (edges) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(source));
     glUseProgram(hProgram);
 }
@@ -254,9 +268,10 @@ int GpuEffectBlur::Render() {
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &sourceWidth);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &sourceHeight);
     const bool rowsOfSource = fast && SamplesNearest() && sourceWidth == pCurTarget->shape.width &&
-                              sourceHeight == pCurTarget->shape.height && ClearOfTexelEdges(w, sx, 0.0);
+                              sourceHeight == pCurTarget->shape.height;
     if (rowsOfSource) {
-        DrawSeparable(DrawTileGrid, shrinkTaps[quality], Finite(sx), Finite(sy), GL_REPEAT, shrinkPart);
+        DrawSeparable(DrawTileGrid, shrinkTaps[quality], Finite(sx), Finite(sy), GL_REPEAT, shrinkPart,
+                      !ClearOfTexelEdges(w, sx, 0.0));
     } else {
         SetTaps(shrinkTaps[quality]);
         SetPass(2.0f, Finite(sx), Finite(sy), true);
@@ -272,18 +287,13 @@ int GpuEffectBlur::Render() {
     // Blur in place, grow back, smooth; no clears between passes.
     NextPingPongPass();
     if (fast) {
-        DrawSeparable(quad, blurTaps[quality], 1.0f, 1.0f, GL_MIRRORED_REPEAT, blurPart);
+        DrawSeparable(quad, blurTaps[quality], 1.0f, 1.0f, GL_MIRRORED_REPEAT, blurPart, false);
         NextPingPongPass();
         const Region whole{0, 0, w, h};
-        if (ClearOfTexelEdges(w, 0.0, sx)) {
-            DrawSeparable(quad, blurTaps[quality], Finite(1.0 / sx), Finite(1.0 / sy), GL_MIRRORED_REPEAT, whole);
-        } else {
-            SetTaps(blurTaps[quality]);
-            SetPass(2.0f, Finite(1.0 / sx), Finite(1.0 / sy));
-            DrawGrid(quad, whole);
-        }
+        DrawSeparable(quad, blurTaps[quality], Finite(1.0 / sx), Finite(1.0 / sy), GL_MIRRORED_REPEAT, whole,
+                      !ClearOfTexelEdges(w, 0.0, sx));
         NextPingPongPass();
-        DrawSeparable(quad, 9, 1.0f, 1.0f, GL_MIRRORED_REPEAT, whole);
+        DrawSeparable(quad, 9, 1.0f, 1.0f, GL_MIRRORED_REPEAT, whole, false);
         glDisable(GL_SCISSOR_TEST);
     } else {
         SetTaps(blurTaps[quality]);
