@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace tessaro {
 
@@ -169,6 +170,13 @@ int GpuEffectBase::Init() {
     if (hProgram) {
         for (std::size_t i = 0; i < desc.uniforms.size(); ++i) {
             locations[i] = glGetUniformLocation(hProgram, desc.uniforms[i].name);
+        }
+    }
+    fastLocations.assign(desc.uniforms.size(), -1);
+    if (hProgram && desc.fastFragmentId) fastProgram = BuildOwnProgram(desc.fastFragmentId, desc.vertexId);
+    if (fastProgram) {
+        for (std::size_t i = 0; i < desc.uniforms.size(); ++i) {
+            fastLocations[i] = glGetUniformLocation(fastProgram, desc.uniforms[i].name);
         }
     }
     return 0;
@@ -982,6 +990,21 @@ GLuint GpuEffectBase::BuildOwnProgram(int fragmentId, int vertexId) {
     return 0;
 }
 
+void GpuEffectBase::ExchangeFastText() {
+    std::swap(hProgram, fastProgram);
+    locations.swap(fastLocations);
+}
+
+GpuEffectBase::FastText::FastText(GpuEffectBase& e) {
+    if (ReferencePasses() || !e.fastProgram) return;
+    effect = &e;
+    effect->ExchangeFastText();
+}
+
+GpuEffectBase::FastText::~FastText() {
+    if (effect) effect->ExchangeFastText();
+}
+
 RenderTarget* GpuEffectBase::FloatTarget() {
     const Shape shape = targets[0].shape;
     if (floatTarget.name && floatTarget.shape == shape) return &floatTarget;
@@ -1013,6 +1036,7 @@ int GpuEffectBase::ReleaseProgram() {
         if (p) glDeleteProgram(p);
         p = 0;
     }
+    fastProgram = 0;
     if (hProgram) {
         if (hFragShader) glDetachShader(hProgram, hFragShader);
         if (hVertShader) glDetachShader(hProgram, hVertShader);
@@ -1060,6 +1084,7 @@ void GpuEffectBase::ForgetGlObjects() {
     for (RenderTarget& t : retired) t = RenderTarget{};
     floatTarget = RenderTarget{};
     for (GLuint& p : ownPrograms) p = 0;
+    fastProgram = 0;
 }
 
 int GpuEffectBase::Fail(const char* format, ...) {
@@ -1093,6 +1118,24 @@ GpuEffectBase::PassSampling::PassSampling(const GpuEffectBase& effect, int n) : 
 // Backwards, so that a texture bound on two units ends with the state it had before the first.
 GpuEffectBase::PassSampling::~PassSampling() {
     for (int i = count - 1; i >= 0; --i) RestoreSampling(saved[i]);
+}
+
+void SetGoldenSpiral(GLuint program, const char* name, int samples) {
+    constexpr int kMaxSamples = 256;
+    if (!program || samples <= 0 || samples > kMaxSamples) return;
+    float at[2 * kMaxSamples];
+    for (int i = 0; i < samples; ++i) {
+        const auto fi = static_cast<float>(i);
+        const float angle = fi * 2.399963229728653f;
+        const float d = std::sqrt(fi / static_cast<float>(samples));
+        at[2 * i] = d * std::cos(angle);
+        at[2 * i + 1] = d * std::sin(angle);
+    }
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    glUseProgram(program);
+    glUniform2fv(glGetUniformLocation(program, name), samples, at);
+    glUseProgram(static_cast<GLuint>(current));
 }
 
 void SetSamplerUnits(GLuint program, std::initializer_list<const char*> names) {

@@ -109,6 +109,10 @@ struct EffectDesc {
     // than the target such a read means the texel under the pixel: the texture is held at
     // level 0 and no level is built.
     bool readsOneToOne = false;
+    // A text of the effect's own for the same fragment work computed faster, with the same
+    // uniforms: drawn in place of fragmentId while a FastText guard lives, except in the
+    // reference passes.
+    int fastFragmentId = 0;
 };
 
 // Compiles and links one program from two text resources. Returns 0 (and the compiler's or
@@ -243,6 +247,20 @@ protected:
     // from two text resources; freed with the main one. 0 when it does not link, or when all
     // kMaxOwnPrograms are taken.
     GLuint BuildOwnProgram(int fragmentId, int vertexId);
+    // For as long as it lives, the effect's passes draw with its fast text (desc.fastFragmentId):
+    // the program and the uniform table's locations are exchanged, so every step of the
+    // framework uses them.
+    class FastText {
+    public:
+        explicit FastText(GpuEffectBase& effect);
+        ~FastText();
+        FastText(const FastText&) = delete;
+        FastText& operator=(const FastText&) = delete;
+
+    private:
+        GpuEffectBase* effect = nullptr;
+    };
+    GLuint FastProgram() const { return fastProgram; }
     // A colour target of 32-bit floats in the target shape, for the partial sums a pass hands to
     // the next (the first direction of a separable filter): nearest sampling, mirrored repeat, no
     // depth. Made on first use and again only when the shape changes.
@@ -383,7 +401,10 @@ private:
     void CreateFboTarget(Shape shape, RenderTarget* target);
     void DeleteRetired();
 
+    void ExchangeFastText();
     std::vector<GLint> locations;
+    GLuint fastProgram = 0;
+    std::vector<GLint> fastLocations;
     std::string buildLog;
     TextureContent texContent[3];
     CallSource callSources[3];
@@ -405,6 +426,11 @@ void CopyFromPackBuffer(void* pixels, std::int64_t bytes);
 
 // Resets a record to the engine's empty picture: all zero, aspect 16 : 9.
 void ResetRecord(GpuCpuBuffer* record);
+
+// Gives the vec2 array uniform `name` the directions of a golden-angle spiral of `samples` (at
+// most 256): element i is sqrt(i / samples) (cos a, sin a), a = i times the golden angle, in
+// single precision. The program must be linked (0 does nothing).
+void SetGoldenSpiral(GLuint program, const char* name, int samples);
 
 // Points the sampler uniforms names[i] at texture unit i; the program must be linked (0 does nothing).
 void SetSamplerUnits(GLuint program, std::initializer_list<const char*> names);

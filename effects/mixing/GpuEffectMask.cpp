@@ -13,7 +13,9 @@ const Uniform kUniforms[] = {
     FloatUniform("fSoft", offsetof(P, fSoft)),
     ComputedUniform("fCurFrame"),  // the field code, plus 100 when inverted
 };
-const EffectDesc kDesc{.fragmentId = 279, .vertexId = 280, .uniforms = kUniforms, .extraInputs = true};
+// The fast text takes the spiral's 150 directions instead of computing them per pixel.
+const EffectDesc kDesc{.fragmentId = 279, .vertexId = 280, .uniforms = kUniforms, .extraInputs = true,
+                       .fastFragmentId = 404};
 
 }  // namespace
 
@@ -23,6 +25,8 @@ int GpuEffectMask::Init() {
     if (isInitialized) return 0;
     GpuEffectBase::Init();
     SetSamplerUnits(hProgram, {"source", "texMsk"});
+    SetSamplerUnits(FastProgram(), {"source", "texMsk"});
+    SetGoldenSpiral(FastProgram(), "spiralAt", 150);
     return 0;
 }
 
@@ -32,7 +36,10 @@ void GpuEffectMask::SetExtraUniforms(int field) {
     SetFloat(kCurFrame, static_cast<float>((params.isToReverse != 0.0f ? 100 : 0) + field));
 }
 
-int GpuEffectMask::Render() { return RenderNearest(2, false); }
+int GpuEffectMask::Render() {
+    const FastText fast(*this);
+    return RenderNearest(2, false);
+}
 
 TESSARO_REGISTER_EFFECT(kEffectMask, GpuEffectMask)
 

@@ -2,7 +2,6 @@
 
 #include "kernel/EffectRegistry.h"
 
-#include <cmath>
 #include <cstddef>
 
 namespace tessaro {
@@ -18,19 +17,6 @@ const EffectDesc kDesc{.fragmentId = 256, .vertexId = 258, .uniforms = kUniforms
 constexpr int kSpiralFragmentId = 402;
 constexpr int kSpiralSamples = 50;
 
-// sqrt(i / 50) (cos a, sin a) with a = i times the golden angle, in single precision.
-void SetSpiral(GLuint program) {
-    float at[2 * kSpiralSamples];
-    for (int i = 0; i < kSpiralSamples; ++i) {
-        const auto fi = static_cast<float>(i);
-        const float angle = fi * 2.399963229728653f;
-        const float d = std::sqrt(fi / static_cast<float>(kSpiralSamples));
-        at[2 * i] = d * std::cos(angle);
-        at[2 * i + 1] = d * std::sin(angle);
-    }
-    glUniform2fv(glGetUniformLocation(program, "spiralAt"), kSpiralSamples, at);
-}
-
 }  // namespace
 
 GpuEffectMix2Levels::GpuEffectMix2Levels() : GpuEffectBase(kDesc, &params, sizeof params) {}
@@ -42,11 +28,7 @@ int GpuEffectMix2Levels::Init() {
     spiralProgram = BuildOwnProgram(kSpiralFragmentId, kDesc.vertexId);
     if (spiralProgram) {
         SetSamplerUnits(spiralProgram, {"tex1", "tex2"});
-        GLint current = 0;
-        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-        glUseProgram(spiralProgram);
-        SetSpiral(spiralProgram);
-        glUseProgram(static_cast<GLuint>(current));
+        SetGoldenSpiral(spiralProgram, "spiralAt", kSpiralSamples);
         spiralProgress = glGetUniformLocation(spiralProgram, "fAlphaConst");
         spiralMode = glGetUniformLocation(spiralProgram, "iMode");
     }

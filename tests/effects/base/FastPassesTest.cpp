@@ -113,6 +113,9 @@ TEST_F(FastPasses, FramesAndFieldsWithinOneStepOfTheFormulasPasses) {
         {"constmix", {{"iMode", 8}, {"fAlphaConst", 0.9}}},
         {"constmix", {{"iMode", 16}, {"fAlphaConst", 1.4}}},
         {"constmix", {{"iMode", 5}, {"fAlphaConst", 0.6}}},
+        // The threshold matte's spiral with its directions given.
+        {"mask", {}},
+        {"mask", {{"fSoft", 100}, {"isToReverse", 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Describe(c));
