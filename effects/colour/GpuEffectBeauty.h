@@ -9,6 +9,8 @@ namespace tessaro {
 class GpuEffectBeauty : public GpuEffectBase {
 public:
     GpuEffectBeauty();
+    int Init() override;
+    int Render() override;
 
 private:
     BeautyParams params{};

@@ -9,6 +9,8 @@ namespace tessaro {
 class GpuEffectBlear : public GpuEffectBase {
 public:
     GpuEffectBlear();
+    int Init() override;
+    int Render() override;
 
 private:
     BlearParams params{};

@@ -116,6 +116,13 @@ TEST_F(FastPasses, FramesAndFieldsWithinOneStepOfTheFormulasPasses) {
         // The threshold matte's spiral with its directions given.
         {"mask", {}},
         {"mask", {{"fSoft", 100}, {"isToReverse", 1}}},
+        // The spot blur's and the soft focus's spirals with their directions given; the spot
+        // blur leaves the spiral out where the mix gives it no weight.
+        {"blear", {}},
+        {"blear", {{"fBlend", 1.0}, {"fRadius", 0.2}, {"fSoftness", 0.0}, {"fCenterX", 0.1}}},
+        {"blear", {{"fBlend", 0.7}, {"fRadius", 0.35}, {"fSoftness", 0.3}, {"iReverse", 1}}},
+        {"beauty", {}},
+        {"beauty", {{"fSize", 2.5}, {"fValue", 1.0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Describe(c));
