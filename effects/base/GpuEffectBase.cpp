@@ -178,6 +178,7 @@ int GpuEffectBase::Init() {
         for (std::size_t i = 0; i < desc.uniforms.size(); ++i) {
             fastLocations[i] = glGetUniformLocation(fastProgram, desc.uniforms[i].name);
         }
+        if (desc.fastSpiralSamples > 0) SetGoldenSpiral(fastProgram, "spiralAt", desc.fastSpiralSamples);
     }
     return 0;
 }
@@ -878,6 +879,7 @@ int GpuEffectBase::DrawPasses() { return DrawFrameOrFields(); }
 bool GpuEffectBase::DrawsWholeTarget() const { return true; }
 
 int GpuEffectBase::RenderDefault() {
+    const FastText fast(*this);
     BeginDefaultPass(!DrawsWholeTarget());
     DrawPasses();
     EndDefaultPass();
@@ -993,10 +995,12 @@ GLuint GpuEffectBase::BuildOwnProgram(int fragmentId, int vertexId) {
 void GpuEffectBase::ExchangeFastText() {
     std::swap(hProgram, fastProgram);
     locations.swap(fastLocations);
+    fastInUse = !fastInUse;
 }
 
+// A guard inside another's scope (an effect's pass around a default pass) leaves the text as it is.
 GpuEffectBase::FastText::FastText(GpuEffectBase& e) {
-    if (ReferencePasses() || !e.fastProgram) return;
+    if (ReferencePasses() || !e.fastProgram || e.fastInUse) return;
     effect = &e;
     effect->ExchangeFastText();
 }
@@ -1037,6 +1041,7 @@ int GpuEffectBase::ReleaseProgram() {
         p = 0;
     }
     fastProgram = 0;
+    fastInUse = false;
     if (hProgram) {
         if (hFragShader) glDetachShader(hProgram, hFragShader);
         if (hVertShader) glDetachShader(hProgram, hVertShader);
@@ -1085,6 +1090,7 @@ void GpuEffectBase::ForgetGlObjects() {
     floatTarget = RenderTarget{};
     for (GLuint& p : ownPrograms) p = 0;
     fastProgram = 0;
+    fastInUse = false;
 }
 
 int GpuEffectBase::Fail(const char* format, ...) {
@@ -1173,6 +1179,7 @@ void GpuEffectBase::FinishPass(int count) {
 
 int GpuEffectBase::RenderNearest(int count, bool blend) {
     if (!targets[0].name) return -1;
+    const FastText fast(*this);
     BeginTargetPass();
     if (blend) {
         glEnable(GL_BLEND);

@@ -110,9 +110,12 @@ struct EffectDesc {
     // level 0 and no level is built.
     bool readsOneToOne = false;
     // A text of the effect's own for the same fragment work computed faster, with the same
-    // uniforms: drawn in place of fragmentId while a FastText guard lives, except in the
-    // reference passes.
+    // uniforms: drawn in place of fragmentId by the default passes (and wherever a FastText
+    // guard lives), except in the reference passes.
     int fastFragmentId = 0;
+    // The fast text's `spiralAt` array takes the directions of a golden-angle spiral of this
+    // many samples (SetGoldenSpiral).
+    int fastSpiralSamples = 0;
 };
 
 // Compiles and links one program from two text resources. Returns 0 (and the compiler's or
@@ -405,6 +408,7 @@ private:
     std::vector<GLint> locations;
     GLuint fastProgram = 0;
     std::vector<GLint> fastLocations;
+    bool fastInUse = false;  // hProgram and locations hold the fast text's
     std::string buildLog;
     TextureContent texContent[3];
     CallSource callSources[3];

@@ -15,23 +15,11 @@ const Uniform kUniforms[] = {
     SelectorUniform("fCurFrame"),
 };
 const EffectDesc kDesc{.fragmentId = 310, .vertexId = 311, .uniforms = kUniforms, .readsOneToOne = true,
-                       .fastFragmentId = 406};
+                       .fastFragmentId = 406, .fastSpiralSamples = 200};
 
 }  // namespace
 
 GpuEffectBeauty::GpuEffectBeauty() : GpuEffectBase(kDesc, &params, sizeof params) {}
-
-int GpuEffectBeauty::Init() {
-    if (isInitialized == 1) return 0;
-    GpuEffectBase::Init();
-    SetGoldenSpiral(FastProgram(), "spiralAt", 200);
-    return 0;
-}
-
-int GpuEffectBeauty::Render() {
-    const FastText fast(*this);
-    return RenderDefault();
-}
 
 TESSARO_REGISTER_EFFECT(kEffectBeauty, GpuEffectBeauty)
 

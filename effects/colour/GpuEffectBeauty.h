@@ -9,8 +9,6 @@ namespace tessaro {
 class GpuEffectBeauty : public GpuEffectBase {
 public:
     GpuEffectBeauty();
-    int Init() override;
-    int Render() override;
 
 private:
     BeautyParams params{};

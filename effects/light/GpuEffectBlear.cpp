@@ -19,23 +19,11 @@ const Uniform kUniforms[] = {
     SelectorUniform("fCurFrame"),
 };
 const EffectDesc kDesc{.fragmentId = 306, .vertexId = 307, .uniforms = kUniforms, .readsOneToOne = true,
-                       .fastFragmentId = 405};
+                       .fastFragmentId = 405, .fastSpiralSamples = 200};
 
 }  // namespace
 
 GpuEffectBlear::GpuEffectBlear() : GpuEffectBase(kDesc, &params, sizeof params) {}
-
-int GpuEffectBlear::Init() {
-    if (isInitialized == 1) return 0;
-    GpuEffectBase::Init();
-    SetGoldenSpiral(FastProgram(), "spiralAt", 200);
-    return 0;
-}
-
-int GpuEffectBlear::Render() {
-    const FastText fast(*this);
-    return RenderDefault();
-}
 
 TESSARO_REGISTER_EFFECT(kEffectBlear, GpuEffectBlear)
 

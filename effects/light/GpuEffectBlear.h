@@ -9,8 +9,6 @@ namespace tessaro {
 class GpuEffectBlear : public GpuEffectBase {
 public:
     GpuEffectBlear();
-    int Init() override;
-    int Render() override;
 
 private:
     BlearParams params{};

@@ -15,7 +15,7 @@ const Uniform kUniforms[] = {
 };
 // The fast text takes the spiral's 150 directions instead of computing them per pixel.
 const EffectDesc kDesc{.fragmentId = 279, .vertexId = 280, .uniforms = kUniforms, .extraInputs = true,
-                       .fastFragmentId = 404};
+                       .fastFragmentId = 404, .fastSpiralSamples = 150};
 
 }  // namespace
 
@@ -26,7 +26,6 @@ int GpuEffectMask::Init() {
     GpuEffectBase::Init();
     SetSamplerUnits(hProgram, {"source", "texMsk"});
     SetSamplerUnits(FastProgram(), {"source", "texMsk"});
-    SetGoldenSpiral(FastProgram(), "spiralAt", 150);
     return 0;
 }
 
@@ -36,10 +35,7 @@ void GpuEffectMask::SetExtraUniforms(int field) {
     SetFloat(kCurFrame, static_cast<float>((params.isToReverse != 0.0f ? 100 : 0) + field));
 }
 
-int GpuEffectMask::Render() {
-    const FastText fast(*this);
-    return RenderNearest(2, false);
-}
+int GpuEffectMask::Render() { return RenderNearest(2, false); }
 
 TESSARO_REGISTER_EFFECT(kEffectMask, GpuEffectMask)
 
