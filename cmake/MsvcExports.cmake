@@ -120,10 +120,11 @@ endfunction()
 # symbols, which the .def leaves to the linker. x64 has no such prefix.
 imports(msvc_names ${WORK_DIR}/probe-msvc.obj "__imp_")
 if(MSVC_TARGET MATCHES "^i[3-6]86-")
-  imports(gnu_names ${WORK_DIR}/probe-gnu.o "__imp__")
+  set(gnu_prefix "__imp__")
 else()
-  imports(gnu_names ${WORK_DIR}/probe-gnu.o "__imp_")
+  set(gnu_prefix "__imp_")
 endif()
+imports(gnu_names ${WORK_DIR}/probe-gnu.o ${gnu_prefix})
 
 # Demangled signatures reduced to "Class::name(types)": no access, return type, calling
 # convention, tag keywords or spaces.

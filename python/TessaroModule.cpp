@@ -52,6 +52,11 @@ py::list EffectList() {
             d["min"] = Limit(f.min);
             d["max"] = Limit(f.max);
             d["help"] = f.help;
+            // Over a stream a time field moves on by the frame time, in its unit.
+            d["time"] = f.time == fx::TimeUnit::Seconds        ? py::object(py::str("seconds"))
+                        : f.time == fx::TimeUnit::Milliseconds ? py::object(py::str("milliseconds"))
+                                                               : py::object(py::none());
+            d["second_field"] = f.secondField;
             fields.append(d);
         }
         py::dict d;
@@ -93,21 +98,25 @@ bool IsBgra(const std::string& order) {
 
 // The library reads pixels as BGRA; its record entry points give them back with bytes 0 and 2
 // traded, so an RGBA picture goes in swapped and comes out in its own order.
+void CopyToBgra(const Pixels& picture, bool bgra, std::uint8_t* to) {
+    const auto count = static_cast<std::size_t>(picture.shape(0) * picture.shape(1));
+    if (bgra) {
+        std::memcpy(to, picture.data(), count * 4);
+    } else {
+        fx::SwapRedBlue(picture.data(), to, count);
+    }
+}
+
 fx::Image BgraCopy(const Pixels& picture, bool bgra) {
     fx::Image image(static_cast<int>(picture.shape(1)), static_cast<int>(picture.shape(0)));
-    const std::size_t count = image.pixels.size() / 4;
-    if (bgra) {
-        std::memcpy(image.pixels.data(), picture.data(), count * 4);
-    } else {
-        fx::SwapRedBlue(picture.data(), image.pixels.data(), count);
-    }
+    CopyToBgra(picture, bgra, image.pixels.data());
     return image;
 }
 
 // One step as Python gives it: (effect, {field: value}, [second, third]).
 using StepArgs = std::tuple<std::string, py::dict, py::list>;
 
-fx::Step MakeStep(const StepArgs& args, bool bgra) {
+fx::Step StepFrom(const StepArgs& args, bool bgra) {
     const auto& [name, params, extras] = args;
     fx::Step step;
     step.effect = &fx::EffectNamed(name);
@@ -137,7 +146,12 @@ fx::Step MakeStep(const StepArgs& args, bool bgra) {
     }
     static const char* const kNames[2] = {"second", "third"};
     for (std::size_t i = 0; i < wanted; ++i) {
-        step.extra[i] = BgraCopy(CheckPicture(extras[i], kNames[i]), bgra);
+        if (extras[i].is_none()) {
+            // Given frame by frame to Pipeline::Run; the name only marks the source as streamed.
+            step.extraStreams[i] = kNames[i];
+        } else {
+            step.extra[i] = BgraCopy(CheckPicture(extras[i], kNames[i]), bgra);
+        }
     }
     return step;
 }
@@ -184,45 +198,52 @@ private:
 };
 
 // Steps checked once and run on any number of frames; the chain of records for a frame shape is
-// kept, so the steps' GPU objects and results are reused frame after frame.
+// kept, so the steps' GPU objects and results are reused frame after frame. Over a stream, frame
+// `index` gets the time fields of the effect table's time rule at `rate` frames per second.
 class Pipeline {
 public:
-    Pipeline(Engine& engine, const std::vector<StepArgs>& steps, bool fields, const std::string& order)
-        : engine_(engine), fields_(fields), bgra_(IsBgra(order)) {
+    Pipeline(Engine& engine, const std::vector<StepArgs>& steps, bool fields, const std::string& order, double rate)
+        : engine_(engine), bgra_(IsBgra(order)) {
         if (steps.empty()) throw py::value_error("a chain needs at least one effect");
-        for (const StepArgs& s : steps) steps_.push_back(MakeStep(s, bgra_));
+        if (!(rate >= 0.0) || !std::isfinite(rate)) throw py::value_error("rate: expected frames per second above 0");
+        program_.fields = fields;
+        program_.frameSeconds = rate > 0.0 ? 1.0 / rate : 0.0;
+        for (const StepArgs& s : steps) program_.steps.push_back(StepFrom(s, bgra_));
+        streamed_ = program_.ExtraStreams().size();
     }
 
-    py::array Run(py::handle frame_value, py::object out_value) {
+    py::array Run(py::handle frame_value, py::object out_value, long long index, const py::list& streamed_values) {
         const Pixels frame = CheckPicture(frame_value, "frame");
         const int width = static_cast<int>(frame.shape(1));
         const int height = static_cast<int>(frame.shape(0));
-        if (fields_ && height % 2 != 0) {
+        if (program_.fields && height % 2 != 0) {
             throw py::value_error("frame: an interlaced frame needs an even height, got " + std::to_string(height));
         }
-        py::array_t<std::uint8_t> out;
-        if (out_value.is_none()) {
-            out = py::array_t<std::uint8_t>({height, width, 4});
-        } else {
-            const Pixels given = CheckPicture(out_value, "out");
-            if (given.ptr() != out_value.ptr() || !given.writeable()) {
-                throw py::value_error("out: expected a writable C-contiguous array");
-            }
-            if (given.shape(0) != height || given.shape(1) != width) {
-                throw py::value_error("out: shape " + std::string(py::str(given.attr("shape"))) +
+        py::array_t<std::uint8_t> out = Output(out_value, width, height);
+        if (streamed_values.size() != streamed_) {
+            throw py::value_error("expected " + std::to_string(streamed_) + " streamed sources, got " +
+                                  std::to_string(streamed_values.size()));
+        }
+        // The chain takes the frame and, right after it, one frame of each streamed source.
+        const std::size_t frameBytes = static_cast<std::size_t>(width) * height * 4;
+        slot_.resize(frameBytes * (1 + streamed_));
+        CopyToBgra(frame, bgra_, slot_.data());
+        for (std::size_t i = 0; i < streamed_; ++i) {
+            const Pixels picture = CheckPicture(streamed_values[i], "streamed source");
+            if (picture.shape(0) != height || picture.shape(1) != width) {
+                throw py::value_error("streamed source: shape " + std::string(py::str(picture.attr("shape"))) +
                                       " differs from the frame's");
             }
-            out = given;
+            CopyToBgra(picture, bgra_, slot_.data() + frameBytes * (1 + i));
         }
-        engine_.CheckSize(width, height, fields_, "frame");
-        for (const fx::Step& s : steps_) {
+        engine_.CheckSize(width, height, program_.fields, "frame");
+        for (const fx::Step& s : program_.steps) {
             for (const fx::Image& extra : s.extra) {
-                if (!extra.pixels.empty()) engine_.CheckSize(extra.width, extra.height, fields_, s.effect->name);
+                if (!extra.pixels.empty()) engine_.CheckSize(extra.width, extra.height, program_.fields, s.effect->name);
             }
         }
         CTessaroEngine& engine = engine_.Native();
         fx::Chain& chain = ChainFor(width, height);
-        input_ = BgraCopy(frame, bgra_);
         std::uint8_t* result = out.mutable_data();
         std::string failure;
         {
@@ -231,7 +252,7 @@ public:
                 failure = "the engine's GL context is in use on another thread (one engine per thread)";
             } else {
                 try {
-                    chain.Run(input_.pixels.data(), result);
+                    chain.Run(index, slot_.data(), result);
                 } catch (const fx::Error& e) {
                     failure = e.what();
                 }
@@ -244,20 +265,34 @@ public:
     }
 
 private:
+    static py::array_t<std::uint8_t> Output(py::object value, int width, int height) {
+        if (value.is_none()) return py::array_t<std::uint8_t>({height, width, 4});
+        const Pixels given = CheckPicture(value, "out");
+        if (given.ptr() != value.ptr() || !given.writeable()) {
+            throw py::value_error("out: expected a writable C-contiguous array");
+        }
+        if (given.shape(0) != height || given.shape(1) != width) {
+            throw py::value_error("out: shape " + std::string(py::str(given.attr("shape"))) + " differs from the frame's");
+        }
+        return given;
+    }
+
     fx::Chain& ChainFor(int width, int height) {
-        if (!chain_ || chain_->Width() != width || chain_->Height() != height) {
+        if (!chain_ || program_.width != width || program_.height != height) {
             chain_.reset();
-            chain_ = std::make_unique<fx::Chain>(engine_.Native(), steps_, width, height, fields_);
+            program_.width = width;
+            program_.height = height;
+            chain_ = std::make_unique<fx::Chain>(engine_.Native(), program_);
         }
         return *chain_;
     }
 
     Engine& engine_;
-    bool fields_;
     bool bgra_;
-    std::vector<fx::Step> steps_;
+    fx::Program program_;  // the chain keeps a reference to it
+    std::size_t streamed_ = 0;
     std::unique_ptr<fx::Chain> chain_;
-    fx::Image input_;
+    std::vector<std::uint8_t> slot_;
 };
 
 }  // namespace
@@ -287,7 +322,9 @@ PYBIND11_MODULE(_tessaro, m) {
         .def("info", &Engine::Info);
 
     py::class_<Pipeline>(m, "Pipeline")
-        .def(py::init<Engine&, const std::vector<StepArgs>&, bool, const std::string&>(), py::keep_alive<1, 2>(),
-             py::arg("engine"), py::arg("steps"), py::arg("fields"), py::arg("order"))
-        .def("run", &Pipeline::Run, py::arg("frame"), py::arg("out") = py::none());
+        .def(py::init<Engine&, const std::vector<StepArgs>&, bool, const std::string&, double>(),
+             py::keep_alive<1, 2>(), py::arg("engine"), py::arg("steps"), py::arg("fields"), py::arg("order"),
+             py::arg("rate") = 0.0)
+        .def("run", &Pipeline::Run, py::arg("frame"), py::arg("out") = py::none(), py::arg("index") = 0,
+             py::arg("streamed") = py::list());
 }

@@ -10,6 +10,9 @@ packages=(cmake ninja-build g++ pkg-config
           libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
           googletest libgtest-dev libbenchmark-dev libpng-dev libcli11-dev
           frei0r-plugins-dev ffmpeg
+          # Real frei0r hosts the tests drive: GStreamer's frei0r elements and MLT's melt.
+          gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-bad melt libmlt7
+          # The Python module: the system interpreter's pybind11 and NumPy.
           python3-dev python3-pybind11 python3-numpy)
 windows=0
 windows64=0

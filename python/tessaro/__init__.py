@@ -18,8 +18,9 @@ __all__ = ["Engine", "Chain", "effects"]
 
 def effects():
     """Every effect: a list of dicts with ``name``, ``summary``, ``sources`` and ``fields``; each
-    field a dict with ``name``, ``type``, ``neutral``, ``min``, ``max`` (None where unbounded) and
-    ``help``."""
+    field a dict with ``name``, ``type``, ``neutral``, ``min``, ``max`` (None where unbounded),
+    ``help``, ``time`` (``"seconds"`` or ``"milliseconds"`` for a field a stream moves on, else
+    None) and ``second_field`` (the time of an interlaced frame's second field)."""
     return _tessaro.effects()
 
 
@@ -38,11 +39,11 @@ def _step(step):
 class Chain:
     """Effects applied one after the other; every result but the last stays on the GPU."""
 
-    def __init__(self, engine, steps, *, order="rgba", fields=False):
-        self._pipeline = _tessaro.Pipeline(engine._native(), [_step(s) for s in steps], bool(fields), order)
+    def __init__(self, engine, steps, *, order="rgba", fields=False, rate=0.0):
+        self._pipeline = _tessaro.Pipeline(engine._native(), [_step(s) for s in steps], bool(fields), order, rate)
 
-    def __call__(self, frame, *, out=None):
-        return self._pipeline.run(frame, out)
+    def __call__(self, frame, *, out=None, index=0, streamed=()):
+        return self._pipeline.run(frame, out, index, list(streamed))
 
 
 class Engine:
@@ -79,6 +80,37 @@ class Engine:
         """``effect`` on ``frame`` (and the further ``sources`` of a transition or mixer), with
         record fields given by name; a new array, or ``out`` filled."""
         return Chain(self, [(effect, params, *sources)], order=order, fields=fields)(frame, out=out)
+
+    def stream(self, frames, effect, *sources, rate=25.0, order="rgba", fields=False, **params):
+        """Yields ``effect`` applied to each frame of the iterable ``frames``. Time fields (old
+        movie, the backgrounds, deband, ...) start from their given value and move on by one
+        frame at ``rate`` frames per second; with ``fields`` the second field's time is half a
+        frame later. A further source is a still array or an iterable of frames of the same
+        size, taken one per frame. ``effect`` may also be a list of chain steps."""
+        if isinstance(rate, bool) or not isinstance(rate, (int, float)) or not rate > 0 or rate == float("inf"):
+            raise ValueError(f"rate: expected frames per second above 0, got {rate!r}")
+        if isinstance(effect, str):
+            steps = [(effect, params, *sources)]
+        elif params or sources:
+            raise ValueError("give the parameters and sources inside the chain's steps")
+        else:
+            steps = effect
+        native = [_step(s) for s in steps]
+        streams = []
+        for step in native:
+            for i, source in enumerate(step[2]):
+                if not hasattr(source, "__array_interface__") and hasattr(source, "__iter__"):
+                    streams.append(iter(source))
+                    step[2][i] = None
+        chain = _tessaro.Pipeline(self._native(), native, bool(fields), order, float(rate))
+        for index, frame in enumerate(frames):
+            streamed = []
+            for s in streams:
+                try:
+                    streamed.append(next(s))
+                except StopIteration:
+                    return
+            yield chain.run(frame, None, index, streamed)
 
     def chain(self, steps, *, order="rgba", fields=False):
         """A callable that runs ``steps`` (each ``(effect, {field: value})``, with further

@@ -47,7 +47,9 @@ def tool(args, frames_bgra, height, width, extra=()):
     return np.frombuffer(out.stdout, np.uint8).reshape(-1, height, width, 4)
 
 
-class EngineTest(unittest.TestCase):
+class EngineCase(unittest.TestCase):
+    """One engine for the tests of a class."""
+
     @classmethod
     def setUpClass(cls):
         cls.eng = tessaro.Engine()
@@ -56,6 +58,8 @@ class EngineTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.eng.close()
 
+
+class EngineTest(EngineCase):
     def test_invert_is_exact(self):
         frame = pattern(8, 16)
         expected = frame.copy()
@@ -122,15 +126,43 @@ class EngineTest(unittest.TestCase):
         self.assertEqual(sorted(effects), [e["name"] for e in tessaro.effects()])
 
 
-class BadInputTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.eng = tessaro.Engine()
+class StreamTest(EngineCase):
+    def test_time_moves_on_frame_by_frame(self):
+        frame = pattern(16, 24, seed=11)
+        # The defects change five times a second: at 5 frames per second from 0.1 s every frame
+        # falls into a step of its own, away from the steps' edges.
+        worn = {"isGrain": 1, "isRandFlick": 1}
+        results = list(self.eng.stream([frame] * 3, "oldmovie", rate=5, fTime=0.1, **worn))
+        self.assertEqual(len(results), 3)
+        for i, result in enumerate(results):
+            np.testing.assert_array_equal(result, self.eng.apply("oldmovie", frame, fTime=0.1 + i / 5, **worn))
+        self.assertFalse(np.array_equal(results[0], results[1]))
+        self.assertFalse(np.array_equal(results[1], results[2]))
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.eng.close()
+    def test_stream_equals_the_tools_stream(self):
+        frames = np.stack([pattern(16, 24, seed=12 + i) for i in range(3)])
+        for fields, name, params in ((False, "oldmovie", {"isGrain": 1}), (True, "actback", {"iType": 3})):
+            with self.subTest(effect=name, fields=fields):
+                sets = [a for k, v in params.items() for a in ("--set", f"{k}={v}")]
+                expected = tool([name, *sets, "--rate", "4", *(["--fields"] if fields else [])], frames, 16, 24)
+                got = list(self.eng.stream(iter(frames), name, rate=4, order="bgra", fields=fields, **params))
+                np.testing.assert_array_equal(np.stack(got), expected)
 
+    def test_a_streamed_second_source_goes_frame_by_frame(self):
+        a = [pattern(8, 16, seed=20 + i) for i in range(3)]
+        b = [pattern(8, 16, seed=30 + i) for i in range(3)]
+        got = list(self.eng.stream(a, "constmix", iter(b), fAlphaConst=0.5, iMode=6))
+        for i in range(3):
+            np.testing.assert_array_equal(got[i], self.eng.apply("constmix", a[i], b[i], fAlphaConst=0.5, iMode=6))
+        # The shorter source ends the stream.
+        self.assertEqual(len(list(self.eng.stream(a, "constmix", b[:2], fAlphaConst=0.5))), 2)
+
+    def test_time_fields_are_listed(self):
+        oldmovie = next(e for e in tessaro.effects() if e["name"] == "oldmovie")
+        self.assertEqual([f["name"] for f in oldmovie["fields"] if f["time"] == "seconds"], ["fTime"])
+
+
+class BadInputTest(EngineCase):
     def test_each_cause_is_a_value_error_that_names_it(self):
         frame = pattern(8, 16)
         cases = [
@@ -152,6 +184,7 @@ class BadInputTest(unittest.TestCase):
             (lambda: self.eng.apply("invert", frame, frame), "takes 1 picture"),
             (lambda: self.eng.chain([]), "at least one effect"),
             (lambda: self.eng.chain([("invert", 1)]), "must be a dict"),
+            (lambda: list(self.eng.stream([frame], "oldmovie", rate=0)), "above 0"),
         ]
         for call, cause in cases:
             with self.subTest(cause=cause):
@@ -199,7 +232,7 @@ class BadInputTest(unittest.TestCase):
             self.assertIn("another thread", message)
 
 
-class AgainstToolTest(unittest.TestCase):
+class AgainstToolTest(EngineCase):
     """One effect per family through the module and through tessaro-fx on the same pictures."""
 
     CASES = [
@@ -208,14 +241,6 @@ class AgainstToolTest(unittest.TestCase):
         ("fisheye", {"fAmount": 0.5}),  # geometry
         ("blur", {"iBlurType": 2, "dblPar1": 4}),  # light
     ]
-
-    @classmethod
-    def setUpClass(cls):
-        cls.eng = tessaro.Engine()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.eng.close()
 
     def test_one_source_families(self):
         frame = pattern(32, 48, seed=8)

@@ -4,6 +4,14 @@
 #include <fstream>
 #include <iostream>
 
+#if defined(_WIN32)
+#  ifndef WIN32_LEAN_AND_MEAN
+#    define WIN32_LEAN_AND_MEAN
+#  endif
+#  include <windows.h>
+#  include <psapi.h>
+#endif
+
 namespace tessaro::test {
 namespace {
 
@@ -15,11 +23,20 @@ constexpr bool kMemoryIsMeaningful = false;
 constexpr bool kMemoryIsMeaningful = true;
 #endif
 
+// Under Wine the wineserver opens files, so /proc/self would be the server's: a Windows
+// program asks for its own working set instead.
 long ResidentKiB() {
+#if defined(_WIN32)
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
+    return static_cast<long>(counters.WorkingSetSize / 1024);
+#else
     std::ifstream statm("/proc/self/statm");
     long size = 0, resident = 0;
     statm >> size >> resident;
     return resident * 4;
+#endif
 }
 
 TEST(Soak, TwoHundredInitReleaseCycles) {

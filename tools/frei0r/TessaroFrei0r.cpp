@@ -1,6 +1,9 @@
 // One frei0r plugin per effect, all built from this file: a plugin named tessaro-<effect>.so offers
-// the row <effect> of the effect table. Parameters are the record's fields, in the record's own
-// units. One-source effects are filters; two- and three-source effects are mixers.
+// the row <effect> of the effect table. Parameters are the record's fields, each a double on
+// frei0r's 0..1 mapped in a straight line onto the field's range (its declared bounds, or the
+// practical span the table gives where they are open); each parameter's explanation says how.
+// The host's time drives the time fields, added to their parameter value. One-source effects are
+// filters; two- and three-source effects are mixers.
 #include "tools/fx/EffectTable.h"
 
 // The header declares the plugin interface without C linkage of its own.
@@ -11,6 +14,7 @@ extern "C" {
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -20,6 +24,7 @@ extern "C" {
 namespace {
 
 using tessaro::fx::Effect;
+using tessaro::fx::Field;
 
 constexpr std::string_view kPrefix = "tessaro-";
 
@@ -40,6 +45,51 @@ const Effect* ThisEffect() {
         ? tessaro::fx::FindEffect(std::string_view(PluginName()).substr(kPrefix.size()))
         : nullptr;
     return effect;
+}
+
+// Ten digits at most, whole numbers without a fraction.
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", v);
+    return text;
+}
+
+// "help; 0..1 spans LO to HI": what a parameter's 0..1 means in the field's own terms.
+// Whole-number fields (choices, flags, counts) take the nearest whole number.
+const std::vector<std::string>& Explanations() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> out;
+        const Effect* effect = ThisEffect();
+        if (!effect) return out;
+        for (const Field& f : effect->fields) {
+            std::string text = f.help;
+            text += "; 0..1 spans " + Number(f.Low()) + " to " + Number(f.High());
+            if (f.type != tessaro::fx::FieldType::Float && f.type != tessaro::fx::FieldType::Double) {
+                text += ", rounded to whole numbers";
+            }
+            if (f.time == tessaro::fx::TimeUnit::Seconds) text += " seconds; the host's time is added";
+            if (f.time == tessaro::fx::TimeUnit::Milliseconds) text += " milliseconds; the host's time is added";
+            out.push_back(std::move(text));
+        }
+        return out;
+    }();
+    return texts;
+}
+
+double ToRecord(const Field& f, double x) { return f.Low() + std::clamp(x, 0.0, 1.0) * (f.High() - f.Low()); }
+double ToHost(const Field& f, double v) { return (tessaro::fx::Unsigned(f, v) - f.Low()) / (f.High() - f.Low()); }
+
+// ffmpeg's frei0r filter passes milliseconds where frei0r's header says seconds; GStreamer and
+// MLT pass seconds. The filter lives in libavfilter, whichever program loaded it (MLT loads it
+// too, but calls plugins from its own module), so the caller's file tells the unit: libavfilter,
+// or an ffmpeg or ffplay program linked statically.
+double SecondsPerHostUnit(const void* caller) {
+    Dl_info info{};
+    if (dladdr(caller, &info) == 0 || !info.dli_fname) return 1.0;
+    const std::string_view path(info.dli_fname);
+    const std::string_view name = path.substr(path.find_last_of('/') + 1);
+    const bool ffmpeg = name.starts_with("libavfilter") || name.starts_with("ffmpeg") || name.starts_with("ffplay");
+    return ffmpeg ? 0.001 : 1.0;
 }
 
 struct Frame {
@@ -69,6 +119,7 @@ struct Instance {
         Init(&destination);
         destination.rec.isReadBack = 1;
         record = tessaro::fx::NeutralRecord(*ThisEffect());
+        atTime = record;
     }
     void Init(Frame* f) const {
         f->pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
@@ -85,13 +136,14 @@ struct Instance {
     int width;
     int height;
     CTessaroEngine engine;
-    bool ready = false;
     Frame sources[3];
     Frame destination;
-    std::vector<unsigned char> record;
+    std::vector<unsigned char> record;  // the parameters
+    std::vector<unsigned char> atTime;  // the record the effect gets: the parameters at the host's time
 };
 
-void Update(f0r_instance_t handle, const std::uint32_t* const* inputs, std::uint32_t* output) {
+void Update(f0r_instance_t handle, double time, const void* caller, const std::uint32_t* const* inputs,
+            std::uint32_t* output) {
     auto* self = static_cast<Instance*>(handle);
     const Effect& effect = *ThisEffect();
     const std::size_t bytes = self->destination.pixels.size();
@@ -100,9 +152,11 @@ void Update(f0r_instance_t handle, const std::uint32_t* const* inputs, std::uint
         if (inputs[i]) SwapIntoBgra(inputs[i], &self->sources[i]);
         sources[i] = &self->sources[i].rec;
     }
+    std::copy(self->record.begin(), self->record.end(), self->atTime.begin());
+    tessaro::fx::SetTime(effect, self->record.data(), time * SecondsPerHostUnit(caller), 0.0, self->atTime.data());
     // Hosts may call from any thread: the engine's context is current only during the update.
-    if (self->ready && self->engine.SelectCurContext() == 0) {
-        effect.run(self->engine, sources, 0, &self->destination.rec, self->record.data());
+    if (self->engine.SelectCurContext() == 0) {
+        effect.run(self->engine, sources, 0, &self->destination.rec, self->atTime.data());
         self->engine.ReleaseCurContext();
         std::memcpy(output, self->destination.pixels.data(), bytes);
     } else if (inputs[0]) {
@@ -140,20 +194,23 @@ void f0r_get_param_info(f0r_param_info_t* info, int index) {
     const tessaro::fx::Field& field = effect->fields[static_cast<std::size_t>(index)];
     info->name = field.name;
     info->type = F0R_PARAM_DOUBLE;
-    info->explanation = field.help;
+    info->explanation = Explanations()[static_cast<std::size_t>(index)].c_str();
 }
 
 f0r_instance_t f0r_construct(unsigned int width, unsigned int height) {
     if (width == 0 || height == 0 || width > 16384 || height > 16384) return nullptr;
     auto instance = std::make_unique<Instance>(width, height);
-    instance->ready = instance->engine.Gpu_InitEngine(0, 0, 0, nullptr) == 0;
+    // No instance without an engine: the host then reports that the plugin could not start.
+    if (instance->engine.Gpu_InitEngine(0, 0, 0, nullptr) != 0) {
+        return nullptr;
+    }
     instance->engine.ReleaseCurContext();
     return instance.release();
 }
 
 void f0r_destruct(f0r_instance_t handle) {
     auto* self = static_cast<Instance*>(handle);
-    if (self && self->ready && self->engine.SelectCurContext() == 0) {
+    if (self && self->engine.SelectCurContext() == 0) {
         self->engine.Gpu_ReleaseEngine();
     }
     delete self;
@@ -163,27 +220,27 @@ void f0r_set_param_value(f0r_instance_t handle, f0r_param_t param, int index) {
     auto* self = static_cast<Instance*>(handle);
     const Effect* effect = ThisEffect();
     if (!self || !param || index < 0 || index >= static_cast<int>(effect->fields.size())) return;
-    tessaro::fx::SetField(effect->fields[static_cast<std::size_t>(index)],
-                          *static_cast<f0r_param_double*>(param), self->record.data());
+    const Field& field = effect->fields[static_cast<std::size_t>(index)];
+    tessaro::fx::SetField(field, ToRecord(field, *static_cast<f0r_param_double*>(param)), self->record.data());
 }
 
 void f0r_get_param_value(f0r_instance_t handle, f0r_param_t param, int index) {
     auto* self = static_cast<Instance*>(handle);
     const Effect* effect = ThisEffect();
     if (!self || !param || index < 0 || index >= static_cast<int>(effect->fields.size())) return;
-    *static_cast<f0r_param_double*>(param) =
-        tessaro::fx::GetField(effect->fields[static_cast<std::size_t>(index)], self->record.data());
+    const Field& field = effect->fields[static_cast<std::size_t>(index)];
+    *static_cast<f0r_param_double*>(param) = ToHost(field, tessaro::fx::GetField(field, self->record.data()));
 }
 
-void f0r_update(f0r_instance_t handle, double, const std::uint32_t* in, std::uint32_t* out) {
+void f0r_update(f0r_instance_t handle, double time, const std::uint32_t* in, std::uint32_t* out) {
     const std::uint32_t* inputs[3] = {in, nullptr, nullptr};
-    Update(handle, inputs, out);
+    Update(handle, time, __builtin_return_address(0), inputs, out);
 }
 
-void f0r_update2(f0r_instance_t handle, double, const std::uint32_t* in1, const std::uint32_t* in2,
+void f0r_update2(f0r_instance_t handle, double time, const std::uint32_t* in1, const std::uint32_t* in2,
                  const std::uint32_t* in3, std::uint32_t* out) {
     const std::uint32_t* inputs[3] = {in1, in2, in3};
-    Update(handle, inputs, out);
+    Update(handle, time, __builtin_return_address(0), inputs, out);
 }
 
 }  // extern "C"

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <sstream>
 
 namespace tessaro::fx {
 namespace {
@@ -17,12 +16,6 @@ std::string FieldNames(const Effect& effect) {
     std::string names;
     for (const Field& f : effect.fields) names += (names.empty() ? "" : ", ") + std::string(f.name);
     return names.empty() ? "none" : names;
-}
-
-std::string Number(double v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
 }
 
 bool ParseWhole(std::string_view text, double* out) {
@@ -100,6 +93,24 @@ void ApplySetting(const Effect& effect, std::string_view assignment, unsigned ch
     SetField(*field, ParseValue(*field, assignment.substr(eq + 1)), record);
 }
 
+Ramp ParseRamp(const Effect& effect, std::string_view assignment) {
+    const std::size_t eq = assignment.find('=');
+    const std::size_t colon = assignment.find(':', eq == std::string_view::npos ? 0 : eq);
+    if (eq == std::string_view::npos || eq == 0 || colon == std::string_view::npos) {
+        throw BadInput("--ramp " + std::string(assignment) + ": expected FIELD=FROM:TO");
+    }
+    const std::string_view name = assignment.substr(0, eq);
+    Ramp ramp;
+    ramp.field = FindField(effect, name);
+    if (!ramp.field) {
+        throw BadInput("effect " + std::string(effect.name) + " has no field " + std::string(name) +
+                       " (its fields: " + FieldNames(effect) + ")");
+    }
+    ramp.from = ParseValue(*ramp.field, assignment.substr(eq + 1, colon - eq - 1));
+    ramp.to = ParseValue(*ramp.field, assignment.substr(colon + 1));
+    return ramp;
+}
+
 const Effect& EffectNamed(std::string_view name) {
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -108,12 +119,13 @@ const Effect& EffectNamed(std::string_view name) {
     return *effect;
 }
 
-Step MakeStep(const StepSpec& spec) {
+Step MakeStep(const StepSpec& spec, bool stream) {
     Step step;
     step.effect = &EffectNamed(spec.effect);
     const Effect& e = *step.effect;
     step.record = NeutralRecord(e);
     for (const std::string& s : spec.settings) ApplySetting(e, s, step.record.data());
+    for (const std::string& r : spec.ramps) step.ramps.push_back(ParseRamp(e, r));
     static const char* const kOptions[2] = {"--second", "--third"};
     for (int i = 0; i < 2; ++i) {
         const bool wanted = e.sources > i + 1;
@@ -126,7 +138,9 @@ Step MakeStep(const StepSpec& spec) {
             throw BadInput("effect " + std::string(e.name) + " takes " + std::to_string(e.sources) +
                            (e.sources == 1 ? " picture" : " pictures") + "; " + kOptions[i] + " is not used");
         }
-        if (wanted) {
+        if (wanted && stream && !IsPngFile(file)) {
+            step.extraStreams[static_cast<std::size_t>(i)] = file;
+        } else if (wanted) {
             Image& image = step.extra[static_cast<std::size_t>(i)];
             image = ReadPng(file);
             SwapRedBlue(image.pixels.data(), image.pixels.size() / 4);
@@ -155,38 +169,66 @@ void MarkNewContent(GpuCpuBuffer* record, std::uint8_t* pixels) {
     record->iUploadedVersion = record->iVersion - 1;
 }
 
-Chain::Chain(CTessaroEngine& engine, std::vector<Step> steps, int width, int height, bool fields)
+std::vector<std::string> Program::ExtraStreams() const {
+    std::vector<std::string> paths;
+    for (const Step& s : steps) {
+        for (const std::string& p : s.extraStreams) {
+            if (!p.empty()) paths.push_back(p);
+        }
+    }
+    return paths;
+}
+
+Chain::Chain(CTessaroEngine& engine, const Program& program)
     : engine_(engine),
-      steps_(std::move(steps)),
-      width_(width),
-      height_(height),
-      fieldLayout_(fields ? 1 : 0),
-      source_(MemoryRecord(width, height, nullptr)),
-      result_(MemoryRecord(width, height, nullptr)) {
-    between_.resize(steps_.empty() ? 0 : steps_.size() - 1, source_);
+      program_(program),
+      fieldLayout_(program.fields ? 1 : 0),
+      source_(MemoryRecord(program.width, program.height, nullptr)),
+      result_(MemoryRecord(program.width, program.height, nullptr)) {
+    const std::vector<Step>& steps = program_.steps;
+    between_.resize(steps.empty() ? 0 : steps.size() - 1, source_);
     for (GpuCpuBuffer& r : between_) {
         r.iCpuSize = 0;
         r.isReadBack = 0;  // published: the next effect samples it where it is
     }
-    for (Step& s : steps_) {
+    for (const Step& s : steps) {
+        records_.push_back(s.record);
         std::array<GpuCpuBuffer, 2> records{};
         for (std::size_t i = 0; i < 2; ++i) {
-            Image& image = s.extra[i];
-            if (!image.pixels.empty()) records[i] = MemoryRecord(image.width, image.height, image.pixels.data());
+            const Image& image = s.extra[i];
+            // The effects only read their sources.
+            if (!image.pixels.empty()) {
+                records[i] = MemoryRecord(image.width, image.height, const_cast<std::uint8_t*>(image.pixels.data()));
+            } else if (!s.extraStreams[i].empty()) {
+                records[i] = MemoryRecord(program.width, program.height, nullptr);
+            }
         }
         extra_.push_back(records);
     }
 }
 
-void Chain::Run(std::uint8_t* frame, std::uint8_t* out) {
+void Chain::Run(long long index, std::uint8_t* frame, std::uint8_t* out) {
+    const std::size_t frameBytes =
+        static_cast<std::size_t>(program_.width) * static_cast<std::size_t>(program_.height) * 4;
+    std::uint8_t* streamed = frame;
     MarkNewContent(&source_, frame);
     result_.pPixels = out;
     GpuCpuBuffer* input = &source_;
-    for (std::size_t i = 0; i < steps_.size(); ++i) {
-        Step& step = steps_[i];
-        GpuCpuBuffer* destination = i + 1 < steps_.size() ? &between_[i] : &result_;
+    const std::vector<Step>& steps = program_.steps;
+    const double along = program_.rampFrames > 1
+        ? static_cast<double>(std::min(index, program_.rampFrames - 1)) / static_cast<double>(program_.rampFrames - 1)
+        : 0.0;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
+        unsigned char* record = records_[i].data();
+        SetFrameTime(*step.effect, step.record.data(), index, program_.frameSeconds, program_.fields, record);
+        for (const Ramp& r : step.ramps) SetField(*r.field, r.from + (r.to - r.from) * along, record);
+        for (std::size_t k = 0; k < 2; ++k) {
+            if (!step.extraStreams[k].empty()) MarkNewContent(&extra_[i][k], streamed += frameBytes);
+        }
+        GpuCpuBuffer* destination = i + 1 < steps.size() ? &between_[i] : &result_;
         GpuCpuBuffer* const sources[3] = {input, &extra_[i][0], &extra_[i][1]};
-        const int status = step.effect->run(engine_, sources, fieldLayout_, destination, step.record.data());
+        const int status = step.effect->run(engine_, sources, fieldLayout_, destination, record);
         if (status != 0) {
             throw Error(kExitFailed, "effect " + std::string(step.effect->name) + " failed (status " +
                                          std::to_string(status) +

@@ -1,6 +1,8 @@
 #include "tools/fx/EffectTable.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 
@@ -77,6 +79,45 @@ double GetField(const Field& field, const unsigned char* record) {
     std::int32_t v;
     std::memcpy(&v, record + field.offset, sizeof v);
     return v;
+}
+
+void SetTime(const Effect& effect, const unsigned char* start, double seconds, double secondFieldDelay,
+             unsigned char* record) {
+    for (const Field& f : effect.fields) {
+        if (f.time == TimeUnit::None) continue;
+        const double t = f.secondField ? seconds + secondFieldDelay : seconds;
+        const double perSecond = f.time == TimeUnit::Milliseconds ? 1000.0 : 1.0;
+        SetField(f, GetField(f, start) + t * perSecond, record);
+    }
+}
+
+void SetFrameTime(const Effect& effect, const unsigned char* start, long long frame, double frameSeconds, bool fields,
+                  unsigned char* record) {
+    SetTime(effect, start, static_cast<double>(frame) * frameSeconds, fields ? 0.5 * frameSeconds : 0.0, record);
+}
+
+std::string Number(double value) {
+    char text[32];
+    if (std::nearbyint(value) == value && std::fabs(value) < 1e15) {
+        std::snprintf(text, sizeof text, "%.0f", value);
+        return text;
+    }
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return ec == std::errc() ? std::string(text, end) : std::string("?");
+}
+
+std::string Hex(const Field& field, double value) {
+    char text[16];
+    const int digits = field.High() > 16777215.0 ? 8 : 6;
+    std::snprintf(text, sizeof text, "0x%0*llx", digits, static_cast<unsigned long long>(Unsigned(field, value)));
+    return text;
+}
+
+double Unsigned(const Field& field, double value) { return field.packed && value < 0 ? value + 4294967296.0 : value; }
+
+bool HasTime(const Effect& effect) {
+    return std::any_of(effect.fields.begin(), effect.fields.end(),
+                       [](const Field& f) { return f.time != TimeUnit::None; });
 }
 
 std::vector<unsigned char> NeutralRecord(const Effect& effect) {

@@ -25,7 +25,7 @@ Image Mirrored(const Image& bgra) {
     return out;
 }
 
-Image Ramp(int width, int height) {
+Image GreyRamp(int width, int height) {
     Image out(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -88,7 +88,7 @@ Gallery MakeGallery(Gpu& gpu, const Image& picture, const GalleryOptions& option
     Image bgra = thumb;
     SwapRedBlue(bgra.pixels.data(), bgra.pixels.size() / 4);
     const Image second = Mirrored(bgra);
-    const Image third = Ramp(thumb.width, thumb.height);
+    const Image third = GreyRamp(thumb.width, thumb.height);
 
     const auto effects = Effects();
     const int cells = static_cast<int>(effects.size()) + 1;
@@ -110,7 +110,9 @@ Gallery MakeGallery(Gpu& gpu, const Image& picture, const GalleryOptions& option
             const Effect& e = *effects[static_cast<std::size_t>(i - 1)];
             label = e.name;
             try {
-                Step step{&e, NeutralRecord(e), {}};
+                Step step;
+                step.effect = &e;
+                step.record = NeutralRecord(e);
                 for (const Setting& s : e.gallery) {
                     const Field* f = FindField(e, s.field);
                     if (!f) throw Error(kExitFailed, "gallery setting names no field " + std::string(s.field));
@@ -118,9 +120,11 @@ Gallery MakeGallery(Gpu& gpu, const Image& picture, const GalleryOptions& option
                 }
                 if (e.sources > 1) step.extra[0] = second;
                 if (e.sources > 2) step.extra[1] = third;
-                std::vector<Step> steps;
-                steps.push_back(std::move(step));
-                Chain chain(gpu.Engine(), std::move(steps), thumb.width, thumb.height, false);
+                Program program;
+                program.steps.push_back(std::move(step));
+                program.width = thumb.width;
+                program.height = thumb.height;
+                Chain chain(gpu.Engine(), program);
                 chain.Run(bgra.pixels.data(), result.pixels.data());
                 Place(g.sheet, result, left, top);
             } catch (const Error& error) {

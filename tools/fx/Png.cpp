@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tessaro::fx {
 namespace {
@@ -46,22 +48,35 @@ Image ReadPng(const std::string& path) {
     return image;
 }
 
+bool IsPngFile(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    unsigned char signature[8];
+    return file && std::fread(signature, 1, sizeof signature, file.get()) == sizeof signature &&
+           png_sig_cmp(signature, 0, sizeof signature) == 0;
+}
+
 void WritePng(const std::string& path, const Image& image) {
     png_image info{};
     info.version = PNG_IMAGE_VERSION;
     info.width = static_cast<png_uint_32>(image.width);
     info.height = static_cast<png_uint_32>(image.height);
     info.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&info, nullptr, &size, 0, image.pixels.data(), 0, nullptr)) {
-        throw Error(kExitFailed, path + ": PNG encoding failed (" + info.message + ")");
-    }
-    std::vector<unsigned char> bytes(size);
-    if (!png_image_write_to_memory(&info, bytes.data(), &size, 0, image.pixels.data(), 0, nullptr)) {
-        throw Error(kExitFailed, path + ": PNG encoding failed (" + info.message + ")");
-    }
     OutputFile out(path);
-    if (!WriteAll(out.Fd(), bytes.data(), size)) throw Error(kExitFailed, path + ": " + std::strerror(errno));
+    // Encoded straight into the file: no second copy of the picture in memory.
+    const int fd = dup(out.Fd());
+    std::unique_ptr<std::FILE, FileCloser> file(fd >= 0 ? fdopen(fd, "wb") : nullptr);
+    if (!file) {
+        if (fd >= 0) close(fd);
+        throw Error(kExitFailed, out.Name() + ": " + std::strerror(errno));
+    }
+    if (!png_image_write_to_stdio(&info, file.get(), 0, image.pixels.data(), 0, nullptr)) {
+        const int error = errno;
+        throw Error(error == EPIPE ? kExitBadInput : kExitFailed,
+                    out.Name() + ": PNG writing failed (" + info.message + ")");
+    }
+    if (std::fclose(file.release()) != 0) throw Error(kExitFailed, out.Name() + ": " + std::strerror(errno));
     out.Commit();
 }
 

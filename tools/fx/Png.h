@@ -28,6 +28,10 @@ struct Image {
 // Throws BadInput for a missing, unreadable, corrupt or oversized file.
 Image ReadPng(const std::string& path);
 
+// True for a regular file that begins with the PNG signature. Anything else (a FIFO, a pipe) is
+// not opened, so that a stream keeps its first bytes.
+bool IsPngFile(const std::string& path);
+
 // Writes an RGBA PNG to `path`, which appears only once complete.
 void WritePng(const std::string& path, const Image& image);
 

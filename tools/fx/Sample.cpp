@@ -43,6 +43,13 @@ Image MakeSample(int width, int height) {
             } else if (u >= 0.05 && u < 0.3 && v >= 0.1 && v < 0.5) {
                 const std::uint8_t g = ((x / check + y / check) % 2) ? 235 : 20;
                 c = {g, g, g, 255};
+            } else if (u >= 0.36 && u < 0.5 && v >= 0.1 && v < 0.4) {
+                // A green-screen patch for the keys.
+                c = {0, 255, 0, 255};
+            } else if (u >= 0.86 && v < 0.3) {
+                // A transparent corner for the alpha effects and the drop shadow.
+                c = Hsv(u, 0.75, 0.95);
+                c[3] = 0;
             } else {
                 c = Hsv(u, 0.75, 0.95 - 0.4 * v / 0.78);
                 // A white disc with a soft rim, for keys, blurs and glows.

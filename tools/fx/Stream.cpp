@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <poll.h>
 #include <thread>
@@ -64,32 +65,33 @@ private:
     bool cancelled_ = false;
 };
 
+// The progress line, on a terminal only, and the summary at the end of the stream, always
+// unless quiet.
 class Progress {
 public:
-    Progress() : enabled_(isatty(STDERR_FILENO) == 1), start_(Clock::now()), last_(start_) {}
+    explicit Progress(bool quiet)
+        : live_(!quiet && isatty(STDERR_FILENO) == 1), quiet_(quiet), start_(Clock::now()), last_(start_) {}
     void Frame(long long frames) {
-        if (!enabled_) return;
+        if (!live_) return;
         const auto now = Clock::now();
         if (now - last_ < std::chrono::milliseconds(500)) return;
         last_ = now;
-        Print(frames, now);
-    }
-    void Done(long long frames) {
-        if (!enabled_) return;
-        Print(frames, Clock::now());
-        std::fputc('\n', stderr);
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-    void Print(long long frames, Clock::time_point now) {
         const double seconds = std::chrono::duration<double>(now - start_).count();
         std::fprintf(stderr, "\rtessaro-fx: %lld frames, %.1f frames per second ", frames,
                      seconds > 0 ? static_cast<double>(frames) / seconds : 0.0);
         std::fflush(stderr);
     }
+    void Done(long long frames) {
+        if (quiet_) return;
+        const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+        std::fprintf(stderr, "%stessaro-fx: %lld frames in %.2f s, %.1f frames per second\n", live_ ? "\r" : "",
+                     frames, seconds, seconds > 0 ? static_cast<double>(frames) / seconds : 0.0);
+    }
 
-    bool enabled_;
+private:
+    using Clock = std::chrono::steady_clock;
+    bool live_;
+    bool quiet_;
     Clock::time_point start_;
     Clock::time_point last_;
 };
@@ -134,13 +136,19 @@ struct Pipe {
 };
 
 // Shared by the three threads; each result field is written by one thread and read after joining.
+// An input slot holds the main frame and, after it, one frame of each extra stream.
 struct Pipeline {
     std::size_t frameBytes = 0;
+    std::vector<int> extraFds;
+    std::vector<const std::string*> extraNames;
     std::array<std::vector<std::uint8_t>, kSlots> in, out;
     SlotQueue freeIn, filledIn, freeOut, filledOut;
     Pipe wake;  // written to stop a reader waiting for input
     std::size_t shortFrame = 0;  // bytes of an incomplete last frame
+    const std::string* shortName = nullptr;  // the stream it came from
+    const std::string* emptyExtra = nullptr;  // an extra stream without a single frame
     int readErrno = 0;
+    const std::string* readName = nullptr;
     int writeErrno = 0;
 
     void Cancel() {
@@ -150,40 +158,70 @@ struct Pipeline {
     }
 };
 
-void ReadFrames(Pipeline& p, int fd) {
-    int slot;
+enum class Got { Frame, End, Stop };
+
+// Reads one whole frame from `fd` into `buffer`: End at the end of the stream (and a short frame,
+// or an error, noted in `p`), Stop when cancelled.
+Got ReadFrame(Pipeline& p, int fd, const std::string& name, std::uint8_t* buffer) {
+    std::size_t got = 0;
+    while (got < p.frameBytes) {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {p.wake.fds[0], POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            p.readErrno = errno;
+            p.readName = &name;
+            return Got::End;
+        }
+        if (fds[1].revents) return Got::Stop;
+        const ssize_t n = read(fd, buffer + got, p.frameBytes - got);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            p.readErrno = errno;
+            p.readName = &name;
+            return Got::End;
+        }
+        if (n == 0) {
+            if (got > 0) {
+                p.shortFrame = got;
+                p.shortName = &name;
+            }
+            return Got::End;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return Got::Frame;
+}
+
+void ReadFrames(Pipeline& p, int fd, const std::string& name) {
+    const std::size_t extras = p.extraFds.size();
+    std::vector<bool> ended(extras, false);
+    int slot, previous = -1;
     while (p.freeIn.Pop(&slot)) {
         std::uint8_t* buffer = p.in[static_cast<std::size_t>(slot)].data();
-        std::size_t got = 0;
-        bool end = false;
-        while (got < p.frameBytes) {
-            pollfd fds[2] = {{fd, POLLIN, 0}, {p.wake.fds[0], POLLIN, 0}};
-            if (poll(fds, 2, -1) < 0) {
-                if (errno == EINTR) continue;
-                p.readErrno = errno;
-                end = true;
-                break;
+        Got got = ReadFrame(p, fd, name, buffer);
+        for (std::size_t k = 0; k < extras && got == Got::Frame; ++k) {
+            std::uint8_t* frame = buffer + (k + 1) * p.frameBytes;
+            if (!ended[k]) {
+                const Got extra = ReadFrame(p, p.extraFds[k], *p.extraNames[k], frame);
+                if (extra == Got::Stop) return;
+                ended[k] = extra == Got::End;
+                if (ended[k] && (p.readErrno || p.shortFrame)) got = Got::End;
+                if (ended[k] && previous < 0) {
+                    p.emptyExtra = p.extraNames[k];
+                    got = Got::End;
+                }
             }
-            if (fds[1].revents) return;
-            const ssize_t n = read(fd, buffer + got, p.frameBytes - got);
-            if (n < 0) {
-                if (errno == EINTR || errno == EAGAIN) continue;
-                p.readErrno = errno;
-                end = true;
-                break;
+            // A shorter extra stream holds its last frame, which is still in the previous slot:
+            // only this thread writes the slots.
+            if (ended[k] && got == Got::Frame) {
+                std::memcpy(frame, p.in[static_cast<std::size_t>(previous)].data() + (k + 1) * p.frameBytes,
+                            p.frameBytes);
             }
-            if (n == 0) {
-                end = true;
-                break;
-            }
-            got += static_cast<std::size_t>(n);
         }
-        if (!end) {
-            p.filledIn.Push(slot);
-            continue;
-        }
-        if (!p.readErrno && got > 0) p.shortFrame = got;
-        break;
+        if (got == Got::Stop) return;
+        if (got == Got::End) break;
+        p.filledIn.Push(slot);
+        previous = slot;
     }
     p.filledIn.Close();
 }
@@ -216,27 +254,35 @@ void WidenPipe(int fd) {
 
 }  // namespace
 
-long long RunStream(Chain& chain, const std::string& input, const std::string& output) {
+long long RunStream(Chain& chain, const std::string& input, const std::string& output, bool quiet) {
     InputFd in(input);
+    const std::vector<std::string> extraPaths = chain.Plan().ExtraStreams();
+    std::vector<std::unique_ptr<InputFd>> extras;
+    for (const std::string& path : extraPaths) extras.push_back(std::make_unique<InputFd>(path));
     OutputFile out(output);
     WidenPipe(in.Fd());
     WidenPipe(out.Fd());
     Pipeline p;
     p.frameBytes = static_cast<std::size_t>(chain.Width()) * static_cast<std::size_t>(chain.Height()) * 4;
+    for (const auto& e : extras) {
+        WidenPipe(e->Fd());
+        p.extraFds.push_back(e->Fd());
+        p.extraNames.push_back(&e->Name());
+    }
     for (int i = 0; i < kSlots; ++i) {
-        p.in[static_cast<std::size_t>(i)].resize(p.frameBytes);
+        p.in[static_cast<std::size_t>(i)].resize(p.frameBytes * (1 + extras.size()));
         p.out[static_cast<std::size_t>(i)].resize(p.frameBytes);
         p.freeIn.Push(i);
         p.freeOut.Push(i);
     }
-    Progress progress;
+    Progress progress(quiet);
     long long frames = 0;
-    std::thread reader(ReadFrames, std::ref(p), in.Fd());
+    std::thread reader(ReadFrames, std::ref(p), in.Fd(), std::cref(in.Name()));
     std::thread writer(WriteFrames, std::ref(p), out.Fd());
     try {
         int src, dst;
         while (p.filledIn.Pop(&src) && p.freeOut.Pop(&dst)) {
-            chain.Run(p.in[static_cast<std::size_t>(src)].data(), p.out[static_cast<std::size_t>(dst)].data());
+            chain.Run(frames, p.in[static_cast<std::size_t>(src)].data(), p.out[static_cast<std::size_t>(dst)].data());
             p.freeIn.Push(src);
             p.filledOut.Push(dst);
             progress.Frame(++frames);
@@ -251,16 +297,18 @@ long long RunStream(Chain& chain, const std::string& input, const std::string& o
     writer.join();
     if (p.writeErrno) p.Cancel();
     reader.join();
-    progress.Done(frames);
-    const std::string outName = out.IsStdout() ? "standard output" : output;
-    if (p.writeErrno) throw Error(kExitFailed, outName + ": " + std::strerror(p.writeErrno));
-    if (p.readErrno) throw Error(kExitFailed, in.Name() + ": " + std::strerror(p.readErrno));
+    if (p.writeErrno == EPIPE) throw BadInput(out.Name() + ": the reader went away (" + std::strerror(EPIPE) + ")");
+    if (p.writeErrno) throw Error(kExitFailed, out.Name() + ": " + std::strerror(p.writeErrno));
+    if (p.readErrno) throw Error(kExitFailed, *p.readName + ": " + std::strerror(p.readErrno));
     if (p.shortFrame) {
-        throw BadInput(in.Name() + ": the last frame is short: " + std::to_string(p.shortFrame) + " of " +
+        throw BadInput(*p.shortName + ": the last frame is short: " + std::to_string(p.shortFrame) + " of " +
                        std::to_string(p.frameBytes) + " bytes (frames are " + std::to_string(chain.Width()) +
                        " x " + std::to_string(chain.Height()) + " x 4 bytes, BGRA)");
     }
+    if (p.emptyExtra) throw BadInput(*p.emptyExtra + ": no frames");
+    if (frames == 0) throw BadInput(in.Name() + ": no frames");
     out.Commit();
+    progress.Done(frames);
     return frames;
 }
 

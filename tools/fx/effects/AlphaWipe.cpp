@@ -6,9 +6,9 @@ namespace {
 using P = AlphaWipeParams;
 const Field kFields[] = {
     TESSARO_FX_FLOAT(P, fProgress, 0.0, 0.0, 255.0, "level on the mask-alpha scale (frame and second field)"),
-    TESSARO_FX_FLOAT(P, fSoft, 0.0, 0.0, NAN, "edge softness; taps widen up to 64"),
+    TESSARO_FX_FLOAT(P, fSoft, 0.0, 0.0, NAN, "edge softness; taps widen up to 64").Span(0.0, 64.0),
     TESSARO_FX_FLOAT(P, fProgressField1, 0.0, 0.0, 255.0, "level for the first field"),
-    TESSARO_FX_FLOAT(P, fSoftField1, 0.0, 0.0, NAN, "softness for the first field"),
+    TESSARO_FX_FLOAT(P, fSoftField1, 0.0, 0.0, NAN, "softness for the first field").Span(0.0, 64.0),
 };
 const Setting kGallery[] = {{"fProgress", 128}, {"fSoft", 30}, {"fProgressField1", 128}, {"fSoftField1", 30}};
 

@@ -5,8 +5,10 @@ namespace {
 
 using P = BokehParams;
 const Field kFields[] = {
-    TESSARO_FX_FLOAT(P, iBokehSize, 1.0, NAN, NAN, "disc size, percent: spiral radius iBokehSize / 100 * 3"),
-    TESSARO_FX_FLOAT(P, iBokehAmount, 1.0, NAN, NAN, "highlight boost, percent; below 0 counts as 0"),
+    TESSARO_FX_FLOAT(P, iBokehSize, 1.0, NAN, NAN, "disc size, percent: spiral radius iBokehSize / 100 * 3")
+        .Span(0.0, 100.0),
+    TESSARO_FX_FLOAT(P, iBokehAmount, 1.0, NAN, NAN, "highlight boost, percent; below 0 counts as 0")
+        .Span(0.0, 100.0),
 };
 const Setting kGallery[] = {{"iBokehSize", 300.0}, {"iBokehAmount", 1.0}};
 

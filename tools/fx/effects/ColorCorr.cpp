@@ -5,9 +5,9 @@ namespace {
 
 using P = ColorCorrectionParams;
 const Field kFields[] = {
-    TESSARO_FX_FLOAT(P, fCrB, 0.0, NAN, NAN, "offset added to blue, 1 = full scale"),
-    TESSARO_FX_FLOAT(P, fCrG, 0.0, NAN, NAN, "offset added to green"),
-    TESSARO_FX_FLOAT(P, fCrR, 0.0, NAN, NAN, "offset added to red"),
+    TESSARO_FX_FLOAT(P, fCrB, 0.0, NAN, NAN, "offset added to blue, 1 = full scale").Span(-1.0, 1.0),
+    TESSARO_FX_FLOAT(P, fCrG, 0.0, NAN, NAN, "offset added to green").Span(-1.0, 1.0),
+    TESSARO_FX_FLOAT(P, fCrR, 0.0, NAN, NAN, "offset added to red").Span(-1.0, 1.0),
     TESSARO_FX_INT(P, isToCropEfx, 0, 0, 2, "split preview: 0 whole, 1 right of the split, 2 left"),
     TESSARO_FX_FLOAT(P, iCropPosX, 0.5, 0.0, 1.0, "split position, fraction of the width"),
 };

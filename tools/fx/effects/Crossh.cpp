@@ -5,8 +5,8 @@ namespace {
 
 using P = CrosshParams;
 const Field kFields[] = {
-    TESSARO_FX_FLOAT(P, iCrosshDens, 10.0, NAN, NAN, "spacing of the hatch lines, pixels"),
-    TESSARO_FX_FLOAT(P, iLineSize, 1.0, NAN, NAN, "thickness of a line, pixels"),
+    TESSARO_FX_FLOAT(P, iCrosshDens, 10.0, NAN, NAN, "spacing of the hatch lines, pixels").Span(0.0, 100.0),
+    TESSARO_FX_FLOAT(P, iLineSize, 1.0, NAN, NAN, "thickness of a line, pixels").Span(0.0, 20.0),
 };
 const Setting kGallery[] = {{"iCrosshDens", 8.0}, {"iLineSize", 1.0}};
 

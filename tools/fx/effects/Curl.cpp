@@ -25,10 +25,11 @@ const Field kFields[] = {
     TESSARO_FX_FLOAT(CurlRecord, fLightColG, 0.0, 0.0, 1.0, "light colour, second byte"),
     TESSARO_FX_FLOAT(CurlRecord, fLightColB, 0.0, 0.0, 1.0, "light colour, third byte"),
     TESSARO_FX_FLOAT(CurlRecord, dblProgress, 0.0, 0.0, 1.0, "0 flat page, 1 rolled up completely"),
-    TESSARO_FX_FLOAT(CurlRecord, dblRadius, 1.0, NAN, NAN, "cylinder radius factor"),
-    TESSARO_FX_FLOAT(CurlRecord, dblAngle, 0.0, NAN, NAN, "direction of the curl axis, hundredths of a radian"),
-    TESSARO_FX_FLOAT(CurlRecord, dblScaleX, 1.0, NAN, NAN, "horizontal scale of the page"),
-    TESSARO_FX_FLOAT(CurlRecord, dblScaleY, 1.0, NAN, NAN, "vertical scale of the page"),
+    TESSARO_FX_FLOAT(CurlRecord, dblRadius, 1.0, NAN, NAN, "cylinder radius factor").Span(0.0, 4.0),
+    TESSARO_FX_FLOAT(CurlRecord, dblAngle, 0.0, NAN, NAN, "direction of the curl axis, hundredths of a radian")
+        .Span(-315.0, 315.0),
+    TESSARO_FX_FLOAT(CurlRecord, dblScaleX, 1.0, NAN, NAN, "horizontal scale of the page").Span(0.0, 4.0),
+    TESSARO_FX_FLOAT(CurlRecord, dblScaleY, 1.0, NAN, NAN, "vertical scale of the page").Span(0.0, 4.0),
 };
 const Setting kGallery[] = {
     {"dblProgress", 0.55}, {"dblAngle", 30}, {"fLightColR", 1.0}, {"fLightColG", 1.0}, {"fLightColB", 1.0},

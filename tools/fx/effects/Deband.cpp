@@ -5,7 +5,9 @@ namespace {
 
 using P = DebandParams;
 const Field kFields[] = {
-    TESSARO_FX_FLOAT(P, fAmount, 0.0, 0.0, NAN, "dither amplitude in 8-bit steps, whole numbers"),
+    TESSARO_FX_FLOAT(P, fAmount, 0.0, 0.0, NAN, "dither amplitude in 8-bit steps, whole numbers").Span(0.0, 16.0),
+    TESSARO_FX_DOUBLE(P, dblCurTime, 0.0, NAN, NAN, "time in milliseconds; the dither pattern moves with it")
+        .Time(TimeUnit::Milliseconds).Span(0.0, 3600000.0),
 };
 const Setting kGallery[] = {{"fAmount", 6.0}};
 

@@ -6,8 +6,9 @@ namespace {
 using P = FishEyeParams;
 const Field kFields[] = {
     TESSARO_FX_FLOAT(P, fAmount, 39.0, NAN, NAN,
-                     "lens: 39 none, above fish-eye (strongest at 103.9), below pincushion"),
-    TESSARO_FX_DOUBLE(P, dblTime, 0.0, NAN, NAN, "time; the picture does not depend on it"),
+                     "lens: 39 none, above fish-eye (strongest at 103.9), below pincushion").Span(0.0, 104.0),
+    TESSARO_FX_DOUBLE(P, dblTime, 0.0, NAN, NAN, "time in milliseconds; the picture does not depend on it")
+        .Time(TimeUnit::Milliseconds).Span(0.0, 3600000.0),
 };
 const Setting kGallery[] = {{"fAmount", 90.0}};
 

@@ -5,7 +5,7 @@ namespace {
 
 using P = GlowParams;
 const Field kFields[] = {
-    TESSARO_FX_FLOAT(P, radius, 1.0, 0.0, NAN, "blur radius; sigma is 9 * radius / 51 texels"),
+    TESSARO_FX_FLOAT(P, radius, 1.0, 0.0, NAN, "blur radius; sigma is 9 * radius / 51 texels").Span(0.0, 100.0),
     TESSARO_FX_FLOAT(P, intensity, 127.0, 0.0, 255.0, "glow strength, 127 in the middle"),
     TESSARO_FX_FLOAT(P, blend, 0.0, 0.0, 100.0, "percent of the glow in the result; 0 is the source"),
 };

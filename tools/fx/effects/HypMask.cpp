@@ -6,7 +6,7 @@ namespace {
 using P = HypMaskParams;
 const Field kFields[] = {
     TESSARO_FX_FLOAT(P, fProgress, 0.0, 0.0, 100.0, "percent; the level sweeps the mask's alpha"),
-    TESSARO_FX_FLOAT(P, fSoft, 0.0, 0.0, NAN, "band half-width fSoft / 125; taps widen up to 64"),
+    TESSARO_FX_FLOAT(P, fSoft, 0.0, 0.0, NAN, "band half-width fSoft / 125; taps widen up to 64").Span(0.0, 125.0),
     TESSARO_FX_FLOAT(P, isReverse, 0.0, 0.0, 1.0, "nonzero: the level runs from 1 down to 0"),
     TESSARO_FX_FLOAT(P, isInverted, 0.0, 0.0, 1.0, "nonzero: the matte is inverted"),
 };

@@ -5,7 +5,7 @@ namespace {
 
 using P = InstagramParams;
 const Field kFields[] = {
-    TESSARO_FX_INT(P, iType, -1, NAN, NAN, "look 0 to 32; any other number is the neutral grade"),
+    TESSARO_FX_INT(P, iType, -1, NAN, NAN, "look 0 to 32; any other number is the neutral grade").Span(-1.0, 32.0),
 };
 const Setting kGallery[] = {{"iType", 20}};
 

@@ -25,7 +25,7 @@ const Field kFields[] = {
     TESSARO_FX_INT(MixerRecord, iLayoutCells, 4, 1, 9, "multi-view grid by number of cells"),
     TESSARO_FX_INT(MixerRecord, iSelType, 0, 0, 2, "first cell's border: 0 none, 1 yellow, 2 red"),
     TESSARO_FX_INT(MixerRecord, valBackColor, -16777216.0, NAN, NAN,
-                   "multi-view background, bytes B, G, R, A from the lowest"),
+                   "multi-view background, bytes B, G, R, A from the lowest").Span(0.0, 4294967295.0).Packed(),
 };
 const Setting kGallery[] = {{"isMultiView", 1}, {"iLayoutCells", 4}, {"iSelType", 1}};
 

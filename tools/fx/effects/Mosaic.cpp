@@ -5,8 +5,8 @@ namespace {
 
 using P = MosaicParams;
 const Field kFields[] = {
-    TESSARO_FX_FLOAT(P, fMinVal, 1.0, NAN, NAN, "3 * fMinVal + 5 cells down the picture"),
-    TESSARO_FX_FLOAT(P, fMaxVal, 1.0, NAN, NAN, "no effect"),
+    TESSARO_FX_FLOAT(P, fMinVal, 1.0, NAN, NAN, "3 * fMinVal + 5 cells down the picture").Span(0.0, 100.0),
+    TESSARO_FX_FLOAT(P, fMaxVal, 1.0, NAN, NAN, "no effect").Span(0.0, 1.0),
 };
 const Setting kGallery[] = {{"fMinVal", 5.0}};
 

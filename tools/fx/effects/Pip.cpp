@@ -18,15 +18,19 @@ struct PipRecord {
 };
 
 const Field kFields[] = {
-    TESSARO_FX_FLOAT(PipRecord, dblRotX, 0.0, NAN, NAN, "tilt about the X axis, 1000 x radians"),
-    TESSARO_FX_FLOAT(PipRecord, dblRotY, 0.0, NAN, NAN, "turn about the Y axis, 1000 x radians"),
-    TESSARO_FX_FLOAT(PipRecord, dblRotZ, 0.0, NAN, NAN, "turn about the viewing axis, radians"),
-    TESSARO_FX_FLOAT(PipRecord, dblPosX, 0.0, NAN, NAN, "horizontal shift, 300 = a quarter of the width"),
-    TESSARO_FX_FLOAT(PipRecord, dblPosY, 0.0, NAN, NAN, "vertical shift, 300 = half the height"),
-    TESSARO_FX_FLOAT(PipRecord, dblDistance, 1.0, NAN, NAN, "viewing distance, 2 = half size"),
-    TESSARO_FX_FLOAT(PipRecord, dblScaleX, 1.0, NAN, NAN, "horizontal scale"),
-    TESSARO_FX_FLOAT(PipRecord, dblScaleY, 1.0, NAN, NAN, "vertical scale"),
-    TESSARO_FX_FLOAT(PipRecord, dblPerspective, 0.0, NAN, NAN, "perspective strength, 50 degrees of view per unit"),
+    TESSARO_FX_FLOAT(PipRecord, dblRotX, 0.0, NAN, NAN, "tilt about the X axis, 1000 x radians")
+        .Span(-3142.0, 3142.0),
+    TESSARO_FX_FLOAT(PipRecord, dblRotY, 0.0, NAN, NAN, "turn about the Y axis, 1000 x radians")
+        .Span(-3142.0, 3142.0),
+    TESSARO_FX_FLOAT(PipRecord, dblRotZ, 0.0, NAN, NAN, "turn about the viewing axis, radians").Span(-3.1416, 3.1416),
+    TESSARO_FX_FLOAT(PipRecord, dblPosX, 0.0, NAN, NAN, "horizontal shift, 300 = a quarter of the width")
+        .Span(-1200.0, 1200.0),
+    TESSARO_FX_FLOAT(PipRecord, dblPosY, 0.0, NAN, NAN, "vertical shift, 300 = half the height").Span(-600.0, 600.0),
+    TESSARO_FX_FLOAT(PipRecord, dblDistance, 1.0, NAN, NAN, "viewing distance, 2 = half size").Span(0.0, 10.0),
+    TESSARO_FX_FLOAT(PipRecord, dblScaleX, 1.0, NAN, NAN, "horizontal scale").Span(0.0, 4.0),
+    TESSARO_FX_FLOAT(PipRecord, dblScaleY, 1.0, NAN, NAN, "vertical scale").Span(0.0, 4.0),
+    TESSARO_FX_FLOAT(PipRecord, dblPerspective, 0.0, NAN, NAN, "perspective strength, 50 degrees of view per unit")
+        .Span(0.0, 3.0),
 };
 const Setting kGallery[] = {
     {"dblRotY", 0.0006}, {"dblRotZ", 0.15}, {"dblPosX", 60}, {"dblDistance", 1.6}, {"dblPerspective", 0.2},

@@ -5,8 +5,8 @@ namespace {
 
 using P = SetAlphaParams;
 const Field kFields[] = {
-    TESSARO_FX_FLOAT(P, fAlphaValField2, 1.0, NAN, NAN, "alpha factor of the second field"),
-    TESSARO_FX_FLOAT(P, fAlphaVal, 1.0, NAN, NAN, "alpha factor of a frame and of the first field"),
+    TESSARO_FX_FLOAT(P, fAlphaValField2, 1.0, NAN, NAN, "alpha factor of the second field").Span(0.0, 2.0),
+    TESSARO_FX_FLOAT(P, fAlphaVal, 1.0, NAN, NAN, "alpha factor of a frame and of the first field").Span(0.0, 2.0),
 };
 const Setting kGallery[] = {{"fAlphaVal", 0.5}, {"fAlphaValField2", 0.5}};
 

@@ -5,9 +5,9 @@ namespace {
 
 using P = ShadowParams;
 const Field kFields[] = {
-    TESSARO_FX_FLOAT(P, dblSoftness, 0.0, NAN, NAN, "0 hard; Gaussian sigma dblSoftness / 25 taps"),
-    TESSARO_FX_FLOAT(P, dblShdwX, 0.0, NAN, NAN, "shift in thirds of a texel, toward larger x"),
-    TESSARO_FX_FLOAT(P, dblShdwY, 0.0, NAN, NAN, "shift in thirds of a texel, toward smaller y"),
+    TESSARO_FX_FLOAT(P, dblSoftness, 0.0, NAN, NAN, "0 hard; Gaussian sigma dblSoftness / 25 taps").Span(0.0, 250.0),
+    TESSARO_FX_FLOAT(P, dblShdwX, 0.0, NAN, NAN, "shift in thirds of a texel, toward larger x").Span(-300.0, 300.0),
+    TESSARO_FX_FLOAT(P, dblShdwY, 0.0, NAN, NAN, "shift in thirds of a texel, toward smaller y").Span(-300.0, 300.0),
     TESSARO_FX_FLOAT(P, valColR, 0.0, 0.0, 1.0, "shadow red"),
     TESSARO_FX_FLOAT(P, valColG, 0.0, 0.0, 1.0, "shadow green"),
     TESSARO_FX_FLOAT(P, valColB, 0.0, 0.0, 1.0, "shadow blue"),
