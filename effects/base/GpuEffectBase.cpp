@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace tessaro {
 
@@ -82,9 +83,10 @@ bool IsValidRecord(const GpuCpuBuffer* record, int fieldArg, int maxTextureSize)
 
 namespace {
 
-// Switches for the tests' references (SetAlwaysBuildLevels, SetReferenceTransfers).
+// Switches for the tests' references (SetAlwaysBuildLevels, SetReferenceTransfers, SetReferencePasses).
 bool gAlwaysBuildLevels = false;
 bool gReferenceTransfers = false;
+bool gReferencePasses = false;
 
 // GLSL texts are kept as written; the version line goes in front as a string of its own.
 const char* VersionLine(const char* text, std::size_t size) {
@@ -195,6 +197,14 @@ int GpuEffectBase::Init() {
             locations[i] = glGetUniformLocation(hProgram, desc.uniforms[i].name);
         }
     }
+    fastLocations.assign(desc.uniforms.size(), -1);
+    if (hProgram && desc.fastFragmentId) fastProgram = BuildOwnProgram(desc.fastFragmentId, desc.vertexId);
+    if (fastProgram) {
+        for (std::size_t i = 0; i < desc.uniforms.size(); ++i) {
+            fastLocations[i] = glGetUniformLocation(fastProgram, desc.uniforms[i].name);
+        }
+        if (desc.fastSpiralSamples > 0) SetGoldenSpiral(fastProgram, "spiralAt", desc.fastSpiralSamples);
+    }
     return 0;
 }
 
@@ -282,6 +292,10 @@ void GpuEffectBase::SetupPass(int field) {
         }
     }
     SetExtraUniforms(field);
+    SetViewport(field);
+}
+
+void GpuEffectBase::SetViewport(int field) const {
     const int w = FrameWidth();
     const int h = FrameHeight();
     if (field == 0) {
@@ -940,6 +954,7 @@ int GpuEffectBase::DrawPasses() { return DrawFrameOrFields(); }
 bool GpuEffectBase::DrawsWholeTarget() const { return true; }
 
 int GpuEffectBase::RenderDefault() {
+    const FastText fast(*this);
     BeginDefaultPass(!DrawsWholeTarget());
     DrawPasses();
     EndDefaultPass();
@@ -978,6 +993,8 @@ void GpuEffectBase::BeginDefaultPass(bool clear) {
 }
 
 void GpuEffectBase::SetAlwaysBuildLevels(bool always) { gAlwaysBuildLevels = always; }
+void GpuEffectBase::SetReferencePasses(bool reference) { gReferencePasses = reference; }
+bool GpuEffectBase::ReferencePasses() { return gReferencePasses; }
 
 GLint GpuEffectBase::HighestLevelRead(const TextureContent& content) const {
     const bool oneToOne = desc.readsOneToOne && !useMipmaps && pCurTarget &&
@@ -1041,7 +1058,65 @@ int GpuEffectBase::RenderWholeTarget() {
     return 0;
 }
 
+GLuint GpuEffectBase::BuildOwnProgram(int fragmentId, int vertexId) {
+    for (GLuint& slot : ownPrograms) {
+        if (slot) continue;
+        slot = BuildProgram(fragmentId, vertexId, &buildLog);
+        return slot;
+    }
+    return 0;
+}
+
+void GpuEffectBase::ExchangeFastText() {
+    std::swap(hProgram, fastProgram);
+    locations.swap(fastLocations);
+    fastInUse = !fastInUse;
+}
+
+// A guard inside another's scope (an effect's pass around a default pass) leaves the text as it is.
+GpuEffectBase::FastText::FastText(GpuEffectBase& e) {
+    if (ReferencePasses() || !e.fastProgram || e.fastInUse) return;
+    effect = &e;
+    effect->ExchangeFastText();
+}
+
+GpuEffectBase::FastText::~FastText() {
+    if (effect) effect->ExchangeFastText();
+}
+
+RenderTarget* GpuEffectBase::FloatTarget() {
+    const Shape shape = targets[0].shape;
+    if (floatTarget.name && floatTarget.shape == shape) return &floatTarget;
+    // Made in the middle of a pass: the bindings it changes are given back.
+    GLint texture = 0, framebuffer = 0;
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    DeleteTarget(&floatTarget);
+    floatTarget.isFbo = 1;
+    floatTarget.shape = shape;
+    glGenTextures(1, &floatTarget.colorTex);
+    glBindTexture(GL_TEXTURE_2D, floatTarget.colorTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, shape.width, shape.height, 0, GL_RGBA, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_MIRRORED_REPEAT);
+    glGenFramebuffers(1, &floatTarget.name);
+    glBindFramebuffer(GL_FRAMEBUFFER, floatTarget.name);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, floatTarget.colorTex, 0);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    return &floatTarget;
+}
+
 int GpuEffectBase::ReleaseProgram() {
+    for (GLuint& p : ownPrograms) {
+        if (p) glDeleteProgram(p);
+        p = 0;
+    }
+    fastProgram = 0;
+    fastInUse = false;
     if (hProgram) {
         if (hFragShader) glDetachShader(hProgram, hFragShader);
         if (hVertShader) glDetachShader(hProgram, hVertShader);
@@ -1068,6 +1143,7 @@ int GpuEffectBase::ReleaseBuffers() {
         for (RenderTarget& t : targets) DeleteTarget(&t);
         for (RenderTarget& t : retired) DeleteTarget(&t);
     }
+    if (floatTarget.name) DeleteTarget(&floatTarget);
     readPbo = 0;
     for (GLuint& t : inputTex) t = 0;
     for (TextureContent& c : texContent) c = TextureContent{};
@@ -1086,6 +1162,10 @@ void GpuEffectBase::ForgetGlObjects() {
     for (GLuint& t : inputTex) t = 0;
     for (RenderTarget& t : targets) t = RenderTarget{};
     for (RenderTarget& t : retired) t = RenderTarget{};
+    floatTarget = RenderTarget{};
+    for (GLuint& p : ownPrograms) p = 0;
+    fastProgram = 0;
+    fastInUse = false;
 }
 
 int GpuEffectBase::Fail(const char* format, ...) {
@@ -1119,6 +1199,24 @@ GpuEffectBase::PassSampling::PassSampling(const GpuEffectBase& effect, int n) : 
 // Backwards, so that a texture bound on two units ends with the state it had before the first.
 GpuEffectBase::PassSampling::~PassSampling() {
     for (int i = count - 1; i >= 0; --i) RestoreSampling(saved[i]);
+}
+
+void SetGoldenSpiral(GLuint program, const char* name, int samples) {
+    constexpr int kMaxSamples = 256;
+    if (!program || samples <= 0 || samples > kMaxSamples) return;
+    float at[2 * kMaxSamples];
+    for (int i = 0; i < samples; ++i) {
+        const auto fi = static_cast<float>(i);
+        const float angle = fi * 2.399963229728653f;
+        const float d = std::sqrt(fi / static_cast<float>(samples));
+        at[2 * i] = d * std::cos(angle);
+        at[2 * i + 1] = d * std::sin(angle);
+    }
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    glUseProgram(program);
+    glUniform2fv(glGetUniformLocation(program, name), samples, at);
+    glUseProgram(static_cast<GLuint>(current));
 }
 
 void SetSamplerUnits(GLuint program, std::initializer_list<const char*> names) {
@@ -1156,6 +1254,7 @@ void GpuEffectBase::FinishPass(int count) {
 
 int GpuEffectBase::RenderNearest(int count, bool blend) {
     if (!targets[0].name) return -1;
+    const FastText fast(*this);
     BeginTargetPass();
     if (blend) {
         glEnable(GL_BLEND);

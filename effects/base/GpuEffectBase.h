@@ -129,6 +129,13 @@ struct EffectDesc {
     // than the target such a read means the texel under the pixel: the texture is held at
     // level 0 and no level is built.
     bool readsOneToOne = false;
+    // A text of the effect's own for the same fragment work computed faster, with the same
+    // uniforms: drawn in place of fragmentId by the default passes (and wherever a FastText
+    // guard lives), except in the reference passes.
+    int fastFragmentId = 0;
+    // The fast text's `spiralAt` array takes the directions of a golden-angle spiral of this
+    // many samples (SetGoldenSpiral).
+    int fastSpiralSamples = 0;
 };
 
 // Compiles and links one program from two text resources. Returns 0 (and the compiler's or
@@ -206,6 +213,10 @@ public:
     // read asks for: the reference the faster transfers are compared with. Applies to targets
     // made after the call.
     static void SetReferenceTransfers(bool reference);
+    // Draws every multi-pass effect with its passes as the formulas state them (each 2-D tap
+    // grid in one pass over the whole target) instead of the faster passes that compute the
+    // same sums: the reference the faster passes are compared with.
+    static void SetReferencePasses(bool reference);
 
     int iFieldArg = -1;
 
@@ -245,6 +256,8 @@ protected:
     int DrawFrameOrFieldsSplitUV();
     // Writes the uniform table for pass `field` (0 frame, 1, 2) and sets that pass's viewport.
     void SetupPass(int field);
+    // The viewport of pass `field` alone: the whole frame, or the field's half of the target.
+    void SetViewport(int field) const;
     // Effects with computed uniforms add them here; called by SetupPass after the table.
     virtual void SetExtraUniforms(int field);
     // The draws of the default pass (DrawFrameOrFields); an effect that places its quad
@@ -260,6 +273,29 @@ protected:
     void SetInt(std::size_t uniformIndex, int value) const;
     int ReleaseProgram();
     int ReleaseBuffers();
+    static bool ReferencePasses();
+    // A further program of the effect's own (a pass the effect's two texts do not hold), built
+    // from two text resources; freed with the main one. 0 when it does not link, or when all
+    // kMaxOwnPrograms are taken.
+    GLuint BuildOwnProgram(int fragmentId, int vertexId);
+    // For as long as it lives, the effect's passes draw with its fast text (desc.fastFragmentId):
+    // the program and the uniform table's locations are exchanged, so every step of the
+    // framework uses them.
+    class FastText {
+    public:
+        explicit FastText(GpuEffectBase& effect);
+        ~FastText();
+        FastText(const FastText&) = delete;
+        FastText& operator=(const FastText&) = delete;
+
+    private:
+        GpuEffectBase* effect = nullptr;
+    };
+    GLuint FastProgram() const { return fastProgram; }
+    // A colour target of 32-bit floats in the target shape, for the partial sums a pass hands to
+    // the next (the first direction of a separable filter): nearest sampling, mirrored repeat, no
+    // depth. Made on first use and again only when the shape changes.
+    RenderTarget* FloatTarget();
     void BindTarget(RenderTarget* target);
     void SwapTarget();
     void BeginTargetPass();  // pCurTarget (or targets[0]) bound and remembered as the last target
@@ -409,12 +445,19 @@ private:
     void CreateFboTarget(Shape shape, RenderTarget* target);
     void DeleteRetired();
 
+    void ExchangeFastText();
     std::vector<GLint> locations;
+    GLuint fastProgram = 0;
+    std::vector<GLint> fastLocations;
+    bool fastInUse = false;  // hProgram and locations hold the fast text's
     std::string buildLog;
     TextureContent texContent[3];
     CallSource callSources[3];
     int callSourceCount = 0;
     RenderTarget retired[2];
+    RenderTarget floatTarget;
+    static constexpr int kMaxOwnPrograms = 2;
+    GLuint ownPrograms[kMaxOwnPrograms] = {};
     Shape pboShape;
     int uploadCount = 0;
     Publication publications[kPublications];
@@ -428,6 +471,11 @@ void CopyFromPackBuffer(void* pixels, std::int64_t bytes);
 
 // Resets a record to the engine's empty picture: all zero, aspect 16 : 9.
 void ResetRecord(GpuCpuBuffer* record);
+
+// Gives the vec2 array uniform `name` the directions of a golden-angle spiral of `samples` (at
+// most 256): element i is sqrt(i / samples) (cos a, sin a), a = i times the golden angle, in
+// single precision. The program must be linked (0 does nothing).
+void SetGoldenSpiral(GLuint program, const char* name, int samples);
 
 // Points the sampler uniforms names[i] at texture unit i; the program must be linked (0 does nothing).
 void SetSamplerUnits(GLuint program, std::initializer_list<const char*> names);

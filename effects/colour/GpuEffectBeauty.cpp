@@ -14,7 +14,8 @@ const Uniform kUniforms[] = {
     FloatUniform("fValue", offsetof(P, fValue)),
     SelectorUniform("fCurFrame"),
 };
-const EffectDesc kDesc{.fragmentId = 310, .vertexId = 311, .uniforms = kUniforms, .readsOneToOne = true};
+const EffectDesc kDesc{.fragmentId = 310, .vertexId = 311, .uniforms = kUniforms, .readsOneToOne = true,
+                       .fastFragmentId = 406, .fastSpiralSamples = 200};
 
 }  // namespace
 

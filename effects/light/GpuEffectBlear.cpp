@@ -18,7 +18,8 @@ const Uniform kUniforms[] = {
     IntAsFloatUniform("fReverse", offsetof(P, iReverse)),
     SelectorUniform("fCurFrame"),
 };
-const EffectDesc kDesc{.fragmentId = 306, .vertexId = 307, .uniforms = kUniforms, .readsOneToOne = true};
+const EffectDesc kDesc{.fragmentId = 306, .vertexId = 307, .uniforms = kUniforms, .readsOneToOne = true,
+                       .fastFragmentId = 405, .fastSpiralSamples = 200};
 
 }  // namespace
 

@@ -13,7 +13,9 @@ const Uniform kUniforms[] = {
     FloatUniform("fSoft", offsetof(P, fSoft)),
     ComputedUniform("fCurFrame"),  // the field code, plus 100 when inverted
 };
-const EffectDesc kDesc{.fragmentId = 279, .vertexId = 280, .uniforms = kUniforms, .extraInputs = true};
+// The fast text takes the spiral's 150 directions instead of computing them per pixel.
+const EffectDesc kDesc{.fragmentId = 279, .vertexId = 280, .uniforms = kUniforms, .extraInputs = true,
+                       .fastFragmentId = 404, .fastSpiralSamples = 150};
 
 }  // namespace
 
@@ -23,6 +25,7 @@ int GpuEffectMask::Init() {
     if (isInitialized) return 0;
     GpuEffectBase::Init();
     SetSamplerUnits(hProgram, {"source", "texMsk"});
+    SetSamplerUnits(FastProgram(), {"source", "texMsk"});
     return 0;
 }
 

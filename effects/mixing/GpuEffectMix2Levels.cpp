@@ -14,6 +14,8 @@ const Uniform kUniforms[] = {
     SelectorUniform("fCurFrame"),  // not declared by the shader: the pass is always one quad
 };
 const EffectDesc kDesc{.fragmentId = 256, .vertexId = 258, .uniforms = kUniforms, .extraInputs = true};
+constexpr int kSpiralFragmentId = 402;
+constexpr int kSpiralSamples = 50;
 
 }  // namespace
 
@@ -23,6 +25,13 @@ int GpuEffectMix2Levels::Init() {
     if (isInitialized) return 0;
     GpuEffectBase::Init();
     SetSamplerUnits(hProgram, {"tex1", "tex2"});
+    spiralProgram = BuildOwnProgram(kSpiralFragmentId, kDesc.vertexId);
+    if (spiralProgram) {
+        SetSamplerUnits(spiralProgram, {"tex1", "tex2"});
+        SetGoldenSpiral(spiralProgram, "spiralAt", kSpiralSamples);
+        spiralProgress = glGetUniformLocation(spiralProgram, "fAlphaConst");
+        spiralMode = glGetUniformLocation(spiralProgram, "iMode");
+    }
     return 0;
 }
 
@@ -42,6 +51,11 @@ int GpuEffectMix2Levels::Render() {
     {
         PassSampling sampling(*this, 2);
         SetupPass(0);
+        if (spiralProgram && !ReferencePasses() && params.iMode >= 6 && params.iMode <= 16) {
+            glUseProgram(spiralProgram);
+            glUniform1f(spiralProgress, params.fAlphaConst);
+            glUniform1i(spiralMode, params.iMode);
+        }
         glViewport(0, 0, output.iGpuWidth, output.iGpuHeight);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);

@@ -13,7 +13,8 @@ struct ConstMixParams {
 };
 
 // Seventeen two-picture transitions (fades, dips, flash, spiral-blur dissolves, zooms and shifts)
-// driven by one progress value.
+// driven by one progress value. The spiral styles draw with a program of their own that is given
+// the spiral's directions instead of computing 50 of them per pixel.
 class GpuEffectMix2Levels : public GpuEffectBase {
 public:
     GpuEffectMix2Levels();
@@ -22,6 +23,8 @@ public:
 
 private:
     ConstMixParams params{};
+    GLuint spiralProgram = 0;
+    GLint spiralProgress = -1, spiralMode = -1;
 };
 
 }  // namespace tessaro

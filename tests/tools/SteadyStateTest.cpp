@@ -103,6 +103,12 @@ TEST_F(SteadyState, NoEffectMakesGlObjectsAfterItsFirstFrame) {
         GpuCpuBuffer published = MemoryRecord(kW, kH, nullptr);
         published.isReadBack = 0;
         std::vector<unsigned char> record = NeutralRecord(*e);
+        // The gallery's settings as well, memory to memory: the multi-pass effects draw through
+        // their own programs and targets then.
+        std::vector<unsigned char> gallery = record;
+        for (const Setting& g : e->gallery) {
+            if (const Field* f = FindField(*e, g.field)) SetField(*f, g.value, gallery.data());
+        }
         std::vector<unsigned char> readerRecord = NeutralRecord(*reader);
         tagPicProps props{0, kW, kH, {}};
         // A frame in every form: memory to memory, memory to the GPU read on by another effect,
@@ -111,6 +117,7 @@ TEST_F(SteadyState, NoEffectMakesGlObjectsAfterItsFirstFrame) {
             source.Touch();
             GpuCpuBuffer* const sources[3] = {&source.rec, &second.rec, &third.rec};
             EXPECT_EQ(0, e->run(engine, sources, 0, &result.rec, record.data()));
+            EXPECT_EQ(0, e->run(engine, sources, 0, &result.rec, gallery.data()));
             EXPECT_EQ(0, e->run(engine, sources, 0, &published, record.data()));
             GpuCpuBuffer* const chained[1] = {&published};
             EXPECT_EQ(0, reader->run(engine, chained, 0, &result.rec, readerRecord.data()));
