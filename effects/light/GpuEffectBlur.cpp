@@ -250,10 +250,12 @@ int GpuEffectBlur::Render() {
     Region blurPart{0, 0, w, h}, shrinkPart = blurPart;
     if (fast && sx > 0.0 && sx <= 1.0 && sy > 0.0 && sy <= 1.0) {
         const int margin = blurTaps[quality] / 2 + 2;
-        blurPart = {Clamp(std::floor(w * (1.0 - sx) / 2.0) - margin, w), Clamp(std::floor(h * (1.0 - sy) / 2.0) - margin, h),
-                    Clamp(std::ceil(w * (1.0 + sx) / 2.0) + margin, w), Clamp(std::ceil(h * (1.0 + sy) / 2.0) + margin, h)};
-        shrinkPart = {Clamp(blurPart.x0 - margin, w), Clamp(blurPart.y0 - margin, h), Clamp(blurPart.x1 + margin, w),
-                      Clamp(blurPart.y1 + margin, h)};
+        blurPart = {Clamp(std::floor(w * (1.0 - sx) / 2.0) - margin, w),
+                    Clamp(std::floor(h * (1.0 - sy) / 2.0) - margin, h),
+                    Clamp(std::ceil(w * (1.0 + sx) / 2.0) + margin, w),
+                    Clamp(std::ceil(h * (1.0 + sy) / 2.0) + margin, h)};
+        shrinkPart = {Clamp(blurPart.x0 - margin, w), Clamp(blurPart.y0 - margin, h),
+                      Clamp(blurPart.x1 + margin, w), Clamp(blurPart.y1 + margin, h)};
     }
     if (fast) glEnable(GL_SCISSOR_TEST);
 

@@ -49,7 +49,8 @@ private:
 
     BlurParams params{};
     GLuint tapsProgram = 0;
-    GLint tapsFrame = -1, tapsAcross = -1, tapsDown = -1, tapsEdges = -1, tapsCount = -1, tapsRows = -1, tapsTileGrid = -1, tapsScaleX = -1, tapsScaleY = -1;
+    GLint tapsFrame = -1, tapsAcross = -1, tapsDown = -1, tapsEdges = -1, tapsCount = -1, tapsRows = -1;
+    GLint tapsTileGrid = -1, tapsScaleX = -1, tapsScaleY = -1;
 };
 
 }  // namespace tessaro
