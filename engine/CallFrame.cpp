@@ -67,7 +67,7 @@ GpuEffectBase* EffectForCall(TessaroKernel* kernel, int id, GpuCpuBuffer* const*
     // Memory the host states is never read past; a source on the GPU is not read from memory.
     for (int i = 0; i < count; ++i) {
         const GpuCpuBuffer& s = *sources[i];
-        if (s.pPixels && !effect->IsOnGpu(&s) && !HoldsPicture(s, bytesPerPixel)) {
+        if (effect->StatesTooLittleMemory(s, bytesPerPixel)) {
             kernel->Fail("effect %d: the %s states %d bytes of memory, less than its %d x %d picture",
                          id, roles[i % 3], s.iCpuSize, s.iWidth, s.iHeight);
             return nullptr;

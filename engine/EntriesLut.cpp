@@ -20,11 +20,12 @@ int LutSequence(TessaroKernel* kernel, GpuCpuBuffer* first, GpuCpuBuffer* second
                       : kernel->Fail("effect %d: the table %s", kEffectLut, problem);
     }
     auto* effect = static_cast<GpuEffectLut*>(found);
-    // Before anything is made for it: a table is 16 bytes an entry.
-    if (!effect->TableReadable(*second)) {
+    // Before anything is made for it.
+    if (effect->StatesTooLittleMemory(*second, GpuEffectLut::kTableEntryBytes)) {
         return kernel->Fail("effect %d: the table of %d x %d states %d bytes of memory, less than its "
-                            "16 bytes an entry",
-                            kEffectLut, second->iWidth, second->iHeight, second->iCpuSize);
+                            "%d bytes an entry",
+                            kEffectLut, second->iWidth, second->iHeight, second->iCpuSize,
+                            GpuEffectLut::kTableEntryBytes);
     }
     effect->SetParams(params);
     effect->iFieldArg = fieldLayout;

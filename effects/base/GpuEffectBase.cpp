@@ -24,6 +24,31 @@ void SanitizePair(double (&pair)[2], double neutral) {
     for (double& v : pair) v = std::isfinite(v) ? std::clamp(v, -kLimit, kLimit) : neutral;
 }
 
+bool ShrinksUnequally(Footprint f) {
+    return f.major > 1.0f && f.major > f.minor * (1.0f + 1.0f / 1024);
+}
+
+Shape BoundTextureShape() {
+    Shape shape;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &shape.width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &shape.height);
+    return shape;
+}
+
+void SetFootprintAnisotropy(bool useMax, Footprint f, Shape texture) {
+    GLfloat maxAniso = 0.0f;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
+    const float probes = std::max(maxAniso, 1.0f);
+    const float extent = static_cast<float>(std::max({texture.width, texture.height, 1}));
+    // Written so that NaN fails the test.
+    const bool coverable = f.major <= probes * extent;
+    const bool use = useMax && maxAniso > 0.0f && coverable;
+    float bias = 0.0f;
+    if (use) bias = std::max(0.0f, std::log2(f.major / (probes * std::max(f.minor, 1.0f))));
+    if (maxAniso > 0.0f) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, use ? maxAniso : 1.0f);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, bias);
+}
+
 Shape FieldShape(int width, int height, int fieldMode) {
     if (fieldMode == 0) return {width, height, 0};
     const std::int64_t wide = std::int64_t{2} * width;
@@ -53,11 +78,6 @@ const char* RecordProblem(const GpuCpuBuffer* record, int fieldArg, int maxTextu
 
 bool IsValidRecord(const GpuCpuBuffer* record, int fieldArg, int maxTextureSize) {
     return RecordProblem(record, fieldArg, maxTextureSize) == nullptr;
-}
-
-bool HoldsPicture(const GpuCpuBuffer& record, int bytesPerPixel) {
-    return record.iCpuSize <= 0 ||
-           record.iCpuSize >= std::int64_t{record.iWidth} * record.iHeight * bytesPerPixel;
 }
 
 namespace {
@@ -523,6 +543,11 @@ bool GpuEffectBase::IsOnGpu(const GpuCpuBuffer* record) const {
     return record->iCpuVersion < record->iGpuVersion;
 }
 
+bool GpuEffectBase::StatesTooLittleMemory(const GpuCpuBuffer& record, int bytesPerPixel) const {
+    const std::int64_t needed = std::int64_t{record.iWidth} * record.iHeight * bytesPerPixel;
+    return record.pPixels && record.iCpuSize > 0 && record.iCpuSize < needed && !IsOnGpu(&record);
+}
+
 int GpuEffectBase::UploadTo(int unit, const GpuCpuBuffer& record, const unsigned char* pixels,
                             Shape shape) {
     glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
@@ -835,6 +860,7 @@ GpuEffectBase::SamplingState GpuEffectBase::SaveSampling(GLuint texture) const {
     GLfloat maxAniso = 0.0f;
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
     if (maxAniso > 0.0f) glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &state.anisotropy);
+    glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, &state.lodBias);
     return state;
 }
 
@@ -846,6 +872,7 @@ void GpuEffectBase::RestoreSampling(const SamplingState& state) {
     if (state.anisotropy > 0.0f) {
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, state.anisotropy);
     }
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, state.lodBias);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 

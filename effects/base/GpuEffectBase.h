@@ -30,15 +30,35 @@ Shape GpuShape(const GpuCpuBuffer& record, int fieldArg);
 // saturates, so the shape of any record is defined.
 Shape FieldShape(int width, int height, int fieldMode);
 
+// Source texels per target pixel along the long and the short axis of a pixel's footprint.
+struct Footprint {
+    float major = 1.0f;
+    float minor = 1.0f;
+};
+
+// Whether a draw shrinks more in one direction than in the other (footprints whose axes are
+// within rounding of each other shrink evenly; a copy one to one does not shrink).
+bool ShrinksUnequally(Footprint f);
+
+// Width and height of level 0 of the texture bound on the active unit.
+Shape BoundTextureShape();
+
+// Gives the bound `texture` the driver's largest anisotropy when `useMax` (or none), for a draw
+// whose footprint is `f`, and a level-of-detail bias that bounds the work of anisotropic
+// sampling: some drivers take one probe per texel of the long axis at the level the short axis
+// selects, whatever the largest anisotropy says, so the level is raised until the long axis needs
+// no more probes than that largest anisotropy (the level a driver that keeps the limit selects
+// anyway). A footprint that even the smallest level cannot cover in that many probes (more than
+// that many whole pictures per pixel), or that is not finite, is sampled without anisotropy,
+// which reads that level alike.
+void SetFootprintAnisotropy(bool useMax, Footprint f, Shape texture);
+
 // A record the GL can hold: positive size, a byte size within 32 bits and sides within the
 // driver's texture limit in the shape of this call.
 bool IsValidRecord(const GpuCpuBuffer* record, int fieldArg, int maxTextureSize);
 // Why a record fails IsValidRecord, as words that follow its size in a message; null when it
 // does not.
 const char* RecordProblem(const GpuCpuBuffer* record, int fieldArg, int maxTextureSize);
-// Whether the memory a record states (iCpuSize above 0; 0 states nothing) holds its picture at
-// `bytesPerPixel`. For a record that IsValidRecord accepts.
-bool HoldsPicture(const GpuCpuBuffer& record, int bytesPerPixel);
 
 // The version after `version`: INT_MAX is followed by INT_MIN, so a host comparing versions for
 // equality still sees the change.
@@ -153,6 +173,10 @@ public:
     int BindInputs2(GpuCpuBuffer* first, GpuCpuBuffer* second);
     int BindInputs3(GpuCpuBuffer* first, GpuCpuBuffer* second, GpuCpuBuffer* third);
     bool IsOnGpu(const GpuCpuBuffer* record) const;
+    // True when the record's memory is to be read (it has pixels and its content is not on the
+    // GPU) and it states (iCpuSize above 0; 0 states nothing) fewer bytes than its picture takes
+    // at `bytesPerPixel`. For a record that IsValidRecord accepts.
+    bool StatesTooLittleMemory(const GpuCpuBuffer& record, int bytesPerPixel) const;
     int PublishResult(GpuCpuBuffer* destination);
     int ReadBack(GpuCpuBuffer* destination);
     int ReadBackPixels(unsigned char* pixels, GpuCpuBuffer* record);
@@ -261,6 +285,7 @@ protected:
         GLint minFilter = 0;
         GLint magFilter = 0;
         GLfloat anisotropy = 0.0f;
+        GLfloat lodBias = 0.0f;
     };
     SamplingState SaveSampling(GLuint texture) const;
     static void RestoreSampling(const SamplingState& state);

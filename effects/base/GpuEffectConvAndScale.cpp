@@ -82,23 +82,14 @@ int GpuEffectConvAndScale::UploadSource(GpuCpuBuffer* source) {
 
 // Texels of the source per target pixel, across and down, for the crop and rectangle of this
 // call (the same in frame and field passes).
-std::pair<float, float> GpuEffectConvAndScale::ScaleFactors() const {
+Footprint GpuEffectConvAndScale::PixelFootprint() const {
     const TexRect crop = CropRect(params);
     const Viewport v = PassViewport(0);
     const float lines = static_cast<float>(isPackedYuv ? inputs[0].iHeight / 2 : inputs[0].iHeight);
-    const float across = std::abs(crop.s1 - crop.s0) * static_cast<float>(inputs[0].iWidth);
-    const float down = std::abs(crop.t1 - crop.t0) * lines;
-    return {across / static_cast<float>(std::max(v.width, 1)), down / static_cast<float>(std::max(v.height, 1))};
-}
-
-// Anisotropic filtering only matters where the picture shrinks more in one direction than in
-// the other (ratios within rounding of each other count as equal); elsewhere it stays off, as some
-// drivers' anisotropic sampling blurs even unscaled pictures.
-bool GpuEffectConvAndScale::ShrinksUnequally() const {
-    const auto [across, down] = ScaleFactors();
-    const float longer = std::max(across, down);
-    const float shorter = std::min(across, down);
-    return longer > 1.0f && longer > shorter * (1.0f + 1.0f / 1024);
+    const float across = std::abs(crop.s1 - crop.s0) * static_cast<float>(inputs[0].iWidth) /
+                         static_cast<float>(std::max(v.width, 1));
+    const float down = std::abs(crop.t1 - crop.t0) * lines / static_cast<float>(std::max(v.height, 1));
+    return {std::max(across, down), std::min(across, down)};
 }
 
 // A source on the GPU is a producer's target, sampled nearest without mipmaps; for this pass it is
@@ -112,7 +103,11 @@ int GpuEffectConvAndScale::Render() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
-    SetAnisotropy(ShrinksUnequally());
+    // Anisotropic filtering only matters where the picture shrinks more in one direction than in
+    // the other; elsewhere it stays off, as some drivers' anisotropic sampling blurs even unscaled
+    // pictures.
+    const Footprint footprint = PixelFootprint();
+    SetFootprintAnisotropy(ShrinksUnequally(footprint), footprint, BoundTextureShape());
     const int status = RenderDefault();
     RestoreSampling(borrowed);
     return status;

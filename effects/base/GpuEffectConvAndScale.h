@@ -4,7 +4,6 @@
 #include "engine/params/ConvertAndScaleParams.h"
 
 #include <cstdint>
-#include <utility>
 
 namespace tessaro {
 
@@ -42,8 +41,7 @@ private:
     };
     int DrawCropQuad();
     Viewport PassViewport(int field) const;
-    std::pair<float, float> ScaleFactors() const;
-    bool ShrinksUnequally() const;
+    Footprint PixelFootprint() const;
     void SetupPlaced(int field);
 
     ConvertAndScaleParams params{};

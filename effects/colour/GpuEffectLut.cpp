@@ -74,16 +74,13 @@ void GpuEffectLut::ClearTable() {
     glDeleteFramebuffers(1, &clearing);
 }
 
-bool GpuEffectLut::TableReadable(const GpuCpuBuffer& table) const {
-    return !table.pPixels || IsOnGpu(&table) || HoldsPicture(table, 16);
-}
-
 int GpuEffectLut::UploadPictureAndTable(GpuCpuBuffer* picture, GpuCpuBuffer* table) {
     // The picture alone (a null second and third source are skipped); like the table it is sent
     // whatever its "unchanged" mark says. Missing pixels stop before the table.
     int status = UploadInputs3(picture, nullptr, nullptr);
     if (status == -1) return -1;
-    if (table && table->pPixels && !IsOnGpu(table) && HoldsPicture(*table, 16) && inputTex[1]) {
+    if (table && table->pPixels && !IsOnGpu(table) && !StatesTooLittleMemory(*table, kTableEntryBytes) &&
+        inputTex[1]) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, inputTex[1]);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tableWidth, tableHeight, GL_RGBA, GL_FLOAT,

@@ -18,9 +18,8 @@ public:
     int SetInput(GpuCpuBuffer* record, int index) override;
     // The picture on unit 0 unless it is on the GPU; the table again on unit 1 on every call.
     int UploadPictureAndTable(GpuCpuBuffer* picture, GpuCpuBuffer* table);
-    // False for a table whose memory is read (not on the GPU) and that states fewer bytes than
-    // its entries take.
-    bool TableReadable(const GpuCpuBuffer& table) const;
+    // An entry is four floats.
+    static constexpr int kTableEntryBytes = 16;
 
 private:
     void ClearTable();

@@ -33,6 +33,13 @@ const EffectDesc kDesc{.fragmentId = 264, .vertexId = 263, .uniforms = kUniforms
 
 GpuEffectBorderCrop::GpuEffectBorderCrop() : GpuEffectBase(kDesc, &params, sizeof params) {}
 
+// A border alpha that is not finite is the zero record's, as drivers differ on what NaN blends to.
+int GpuEffectBorderCrop::SetParams(const void* record) {
+    if (GpuEffectBase::SetParams(record) != 0) return -1;
+    if (!std::isfinite(params.fBordAlpha)) params.fBordAlpha = 0.0f;
+    return 0;
+}
+
 // The colour bytes and the style, which a float record field gives truncated toward zero.
 void GpuEffectBorderCrop::SetExtraUniforms(int) {
     const std::uint8_t colour[3] = {params.ucBordColR, params.ucBordColG, params.ucBordColB};

@@ -9,6 +9,7 @@ namespace tessaro {
 class GpuEffectBorderCrop : public GpuEffectBase {
 public:
     GpuEffectBorderCrop();
+    int SetParams(const void* params) override;
 
 private:
     void SetExtraUniforms(int field) override;

@@ -127,15 +127,21 @@ void GpuEffectCurl::DrawField(const FieldPass& pass, bool second, int height, fl
     glRotatef(static_cast<float>(-camera::kRadiansToDegrees * angle), 0.0f, 0.0f, 1.0f);
     camera::LoadFlatView(aspect);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    // The whole page unfiltered, then the rolled part alone, filtered, over it: only the rolled
-    // part is foreshortened, so only it takes anisotropy.
+    // The whole page unfiltered, then the rolled part alone, filtered, over it. The flat page
+    // takes anisotropy where it shrinks unequally, the foreshortened roll wherever the flat page's
+    // footprint allows it (a page scaled to a line asks for an unbounded one).
+    camera::FlatPicture page;
+    page.sRange = pass.s1 - pass.s0;
+    page.scaleX = p.dblScaleX[i];
+    page.scaleY = p.dblScaleY[i];
+    page.angle = angle;
     SetFloat(kCompX, 0.0f);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    SetAnisotropy(false);
+    camera::SetFlatAnisotropy(output, page, false);
     DrawMesh(pass.s0, pass.s1);
     SetFloat(kCompX, 1.0f);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    SetAnisotropy(true);
+    camera::SetFlatAnisotropy(output, page, true);
     DrawMesh(pass.s0, pass.s1);
 }
 

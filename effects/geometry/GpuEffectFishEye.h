@@ -10,6 +10,9 @@ class GpuEffectFishEye : public GpuEffectBase {
 public:
     GpuEffectFishEye();
 
+    int SetParams(const void* params) override;
+    int Render() override;
+
 private:
     FishEyeParams params{};
 };

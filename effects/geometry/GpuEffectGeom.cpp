@@ -28,13 +28,15 @@ int GpuEffectGeom::Render() {
     glDepthFunc(GL_LEQUAL);
     glClear(GL_DEPTH_BUFFER_BIT);
     SetupPass(0);
-    // One quad in the shape the bound source has on the GPU, so a field-split source is copied
-    // as it stands, both fields side by side; outside it the target keeps its clear colour.
-    GLint width = 0;
-    GLint height = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-    glViewport(0, 0, width, height);
+    // One quad over the source's frame size; outside it the target keeps its clear colour. Into a
+    // field-split target the quad takes the shape the source has on the GPU, so a field-split
+    // source is copied as it stands, both fields side by side.
+    const Shape texture = BoundTextureShape();
+    if (output.iGpuFieldMode != 0) {
+        glViewport(0, 0, texture.width, texture.height);
+    } else {
+        glViewport(0, 0, inputs[0].iWidth, inputs[0].iHeight);
+    }
     DrawQuad(0.0f, 1.0f);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);

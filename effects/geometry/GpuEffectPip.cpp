@@ -87,7 +87,15 @@ int GpuEffectPip::Render() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     const bool neutral = IsNeutral();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, neutral ? GL_NEAREST : GL_LINEAR);
-    SetAnisotropy(!neutral);
+    if (neutral) {
+        // Only the distance places the untransformed picture: a flat, even scale of the picture.
+        camera::FlatPicture picture;
+        picture.sRange = output.iGpuFieldMode != 0 && inputFieldMode[0] != 0 ? 0.5 : 1.0;
+        picture.depth = 3 * params.dblDistance[0] - 1.95 * params.dblPerspective[0];
+        camera::SetFlatAnisotropy(output, picture, false);
+    } else {
+        SetAnisotropy(true);
+    }
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     DrawFrameOrFieldsSplitUV();
     EndProgram();
@@ -109,7 +117,11 @@ int GpuEffectPip::RenderSecond() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, boundTex[1]);
     const SamplingState saved = SaveSampling(boundTex[1]);
-    SetAnisotropy(false);
+    const int secondFieldMode = iFieldArg > 0 ? iFieldArg : inputFieldMode[1];
+    const float split = output.iGpuFieldMode != 0 && secondFieldMode != 0 ? 0.5f : 1.0f;
+    camera::FlatPicture picture;
+    picture.sRange = split;
+    camera::SetFlatAnisotropy(output, picture, false);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     SetFloat(kScaleX, a);
@@ -126,8 +138,6 @@ int GpuEffectPip::RenderSecond() {
     } else {
         // Field 1 on the left, field 2 on the right, for every field mode; a field-split second
         // picture gives each half its own field.
-        const int secondFieldMode = iFieldArg > 0 ? iFieldArg : inputFieldMode[1];
-        const float split = secondFieldMode != 0 ? 0.5f : 1.0f;
         glViewport(0, 0, w, h / 2);
         DrawMesh(0.0f, split);
         glViewport(w, 0, w, h / 2);

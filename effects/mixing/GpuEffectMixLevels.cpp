@@ -223,7 +223,7 @@ int GpuEffectMixLevels::Add(const MixLayersData& d) {
         return 0;
     }
     // Memory the host states is never read past.
-    if (layer->pPixels && !IsOnGpu(layer) && !HoldsPicture(*layer, 4)) {
+    if (StatesTooLittleMemory(*layer, 4)) {
         return Fail("Mix_AddMixLayer: the layer states %d bytes of memory, less than its %d x %d picture",
                     layer->iCpuSize, layer->iWidth, layer->iHeight);
     }

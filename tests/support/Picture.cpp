@@ -61,6 +61,29 @@ Pixels Uniform(int width, int height, std::uint8_t b0, std::uint8_t b1, std::uin
     });
 }
 
+Pixels Rows(int width, int height) {
+    return Expected(width, height, [](int, int y, std::uint8_t* o) {
+        o[0] = o[1] = o[2] = y % 2 == 0 ? 255 : 0;
+        o[3] = 255;
+    });
+}
+
+::testing::AssertionResult RowsStayApart(const Pixels& got, int width, int height, int difference) {
+    for (int y = 0; y + 1 < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                const int here = got[(static_cast<std::size_t>(y) * width + x) * 4 + c];
+                const int next = got[(static_cast<std::size_t>(y + 1) * width + x) * 4 + c];
+                if ((y % 2 == 0 ? here - next : next - here) < difference) {
+                    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") byte " << c << ": "
+                                                         << here << " against " << next << " below";
+                }
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 Pixels Expected(int width, int height, const std::function<void(int, int, std::uint8_t*)>& f) {
     Pixels p(static_cast<std::size_t>(width) * height * 4);
     for (int y = 0; y < height; ++y) {

@@ -36,6 +36,14 @@ void MakeDestination(Picture* p, int readBack);
 Pixels Gradient(int width, int height);
 Pixels Random(int width, int height, unsigned seed);
 Pixels Uniform(int width, int height, std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3);
+// Opaque rows, white and black in turn (row 0 white): a filter that blurs across the rows on a
+// horizontal shrink turns them grey.
+Pixels Rows(int width, int height);
+// Whether each row of a picture made from Rows() is lighter (even rows) or darker (odd rows) than
+// the next by at least `difference` in every byte but alpha. Anisotropic filters may spread a
+// little across the rows (llvmpipe's moves a fifth of each row into its neighbours); a level that
+// averages the rows leaves them the same grey.
+::testing::AssertionResult RowsStayApart(const Pixels& got, int width, int height, int difference = 40);
 
 // Builds the expected picture from a function of (x, y) giving 4 bytes.
 Pixels Expected(int width, int height, const std::function<void(int x, int y, std::uint8_t* out)>& f);

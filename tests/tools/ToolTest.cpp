@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <filesystem>
 #include <fstream>
@@ -357,6 +358,23 @@ TEST_F(Tool, BadInputFailsWithOneLineAndStatus2LeavingTheOutputAlone) {
         EXPECT_EQ("previous", Slurp(dir / "out"));
         EXPECT_EQ(before, Files()) << "no temporary file is left behind";
     }
+}
+
+// A picture the tool lets through but the library refuses: a packed 4:2:2 picture is uploaded
+// twice as high, beyond the texture limit. The one-line error carries the library's reason.
+TEST_F(Tool, LibraryFailuresSayWhyInTheirLine) {
+    const Result info = Fx("info");
+    const std::size_t at = info.out.find("texture limit:");
+    ASSERT_NE(std::string::npos, at) << info.out;
+    const int limit = std::atoi(info.out.c_str() + at + std::strlen("texture limit:"));
+    ASSERT_GT(limit, 0);
+    WritePng(Path("tall.png"), Image(2, limit / 2 + 1));
+    const Result r = Fx("apply convandscale --set iFourCC=844715353 tall.png out.png");
+    EXPECT_EQ(1, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("effect 29: the first source of 2 x " + std::to_string(2 * (limit / 2 + 1)) +
+                                           " exceeds the GPU's texture limit"))
+        << r.err;
+    EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
 }
 
 TEST_F(Tool, ListShowsEveryEffectWithItsFields) {

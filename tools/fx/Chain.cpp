@@ -1,6 +1,7 @@
 #include "tools/fx/Chain.h"
 
 #include "tools/fx/Error.h"
+#include "tools/fx/Gpu.h"
 
 #include <algorithm>
 #include <cctype>
@@ -230,10 +231,13 @@ void Chain::Run(long long index, std::uint8_t* frame, std::uint8_t* out) {
         GpuCpuBuffer* const sources[3] = {input, &extra_[i][0], &extra_[i][1]};
         const int status = step.effect->run(engine_, sources, fieldLayout_, destination, record);
         if (status != 0) {
+            const std::string why = LibraryMessage(engine_);
             throw Error(kExitFailed, "effect " + std::string(step.effect->name) + " failed (status " +
-                                         std::to_string(status) +
-                                         (status == -1 ? ": the library does not offer it or refused the pictures)"
-                                                       : ": GL errors while reading back)"));
+                                         std::to_string(status) + ": " +
+                                         (status != -1   ? "GL errors while reading back"
+                                          : why.empty() ? "the library does not offer it or refused the pictures"
+                                                        : why) +
+                                         ")");
         }
         input = destination;
     }

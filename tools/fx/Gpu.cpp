@@ -29,13 +29,22 @@ GlInfo QueryGl() {
     return info;
 }
 
+std::string LibraryMessage(CTessaroEngine& engine) {
+    char text[260] = {};
+    if (engine.GetErrMsg(text, sizeof text - 1) != 0) return {};
+    return text;
+}
+
 Gpu::Gpu() {
     const int status = engine_.Gpu_InitEngine(0, 0, 0, nullptr);
     if (status != 0) {
-        throw Error(kExitFailed, "the GPU engine did not start (status " + std::to_string(status) +
-                                     "; tessaro-fx info shows the GL in use)");
+        const std::string why = LibraryMessage(engine_);
+        throw Error(kExitFailed, "the GPU engine did not start (status " + std::to_string(status) + "; " +
+                                     (why.empty() ? "" : why + "; ") + "tessaro-fx info shows the GL in use)");
     }
-    if (engine_.SelectCurContext() != 0) throw Error(kExitFailed, "the engine's GL context cannot be selected");
+    if (engine_.SelectCurContext() != 0) {
+        throw Error(kExitFailed, "the engine's GL context cannot be selected (" + LibraryMessage(engine_) + ")");
+    }
     info_ = QueryGl();
 }
 

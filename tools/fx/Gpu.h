@@ -33,4 +33,7 @@ private:
 // The strings and limits of the GL context current on this thread.
 GlInfo QueryGl();
 
+// The library's own words on its last failure (GetErrMsg), empty when it gave none.
+std::string LibraryMessage(CTessaroEngine& engine);
+
 }  // namespace tessaro::fx

@@ -34,6 +34,13 @@ TEST(Shape, FieldArgumentAndInterlaceFlag) {
     odd.iWidth = 5;
     odd.iHeight = 7;
     EXPECT_EQ((Shape{10, 3, 1}), GpuShape(odd, 1));
+    // A width too large to double saturates instead of overflowing.
+    GpuCpuBuffer wide{};
+    wide.iWidth = INT_MAX;
+    wide.iHeight = 4;
+    EXPECT_EQ((Shape{INT_MAX, 2, 1}), GpuShape(wide, 1));
+    wide.iWidth = INT_MIN;
+    EXPECT_EQ(INT_MIN, GpuShape(wide, 1).width);
 }
 
 TEST(Shape, RecordsTheGlCannotHoldAreRefused) {
@@ -52,6 +59,11 @@ TEST(Shape, RecordsTheGlCannotHoldAreRefused) {
         EXPECT_EQ(c.valid, IsValidRecord(&r, c.fieldArg, 8192)) << c.w << "x" << c.h << " " << c.fieldArg;
     }
     EXPECT_FALSE(IsValidRecord(nullptr, 0, 8192));
+    // Its byte size is beyond 64 bits; no texture limit is known to refuse it.
+    GpuCpuBuffer huge{};
+    huge.iWidth = huge.iHeight = INT_MAX;
+    EXPECT_FALSE(IsValidRecord(&huge, 0, 0));
+    EXPECT_FALSE(IsValidRecord(&huge, 1, 0));
 }
 
 class FrameworkTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace tessaro::test {
@@ -93,11 +94,18 @@ TEST_F(BorderCrop, StylesAndCrops) {
         // The ramp length is min(left, high-t) = 0: the other bands keep a hard edge.
         {"zero ramp length", Record(2, 0, 0.3f, 0.2f, 0.3f, 0.1f)},
         {"feathered, zero ramp", Record(3, 0.2f, 0, 0.2f, 0.3f, 0)},
+        {"NaN alpha", Record(0, 0.2f, 0.3f, 0.15f, 0.3f, 0.1f)},
+        {"infinite alpha", Record(2, 0.2f, 0.3f, 0.15f, 0.3f, 0.1f)},
     };
+    cases[std::size(cases) - 2].p.fBordAlpha = nan;
+    cases[std::size(cases) - 1].p.fBordAlpha = std::numeric_limits<float>::infinity();
     for (const Case& c : cases) {
         BorderCropParams p = c.p;
         ASSERT_EQ(0, engine.GPU_BorderCropARGB(&src.rec, 0, &dst.rec, &p));
-        EXPECT_TRUE(PixelsNear(dst.pixels, Model(src, c.p, false), w)) << c.what;
+        // An alpha that is not finite counts as 0, the zero record's.
+        BorderCropParams model = c.p;
+        if (!std::isfinite(model.fBordAlpha)) model.fBordAlpha = 0.0f;
+        EXPECT_TRUE(PixelsNear(dst.pixels, Model(src, model, false), w)) << c.what;
     }
 }
 

@@ -262,6 +262,20 @@ TEST_F(CurlTest, ProgressZeroIsTheFlatUnlitPageForAnyAngle) {
     }
 }
 
+// A page four times as wide as the target keeps its rows, flat and as the second picture: the
+// shrink across takes anisotropic filtering rather than a level that blurs the rows.
+TEST_F(CurlTest, UnequalShrinkKeepsTheRows) {
+    Picture rows(64, 16), page(64, 16);
+    rows.Fill(Rows(64, 16));
+    page.Fill(Random(64, 16, 8));
+    PageCurlParams flat = Page(0.0), away = Page(1.0);
+    Picture over(16, 16), under(16, 16);
+    ASSERT_EQ(0, engine.GPU_PageCurlARGB(&rows.rec, 0, 0, &over.rec, &flat));
+    EXPECT_TRUE(RowsStayApart(over.pixels, 16, 16)) << "flat page";
+    ASSERT_EQ(0, engine.GPU_PageCurlARGB(&page.rec, &rows.rec, 0, 0, &under.rec, &away));
+    EXPECT_TRUE(RowsStayApart(under.pixels, 16, 16)) << "second picture";
+}
+
 TEST_F(CurlTest, ProgressOneRollsThePageOutOfView) {
     Picture src(16, 8), second(16, 8), over(16, 8), under(16, 8);
     src.Fill(Opaque(Random(16, 8, 3)));

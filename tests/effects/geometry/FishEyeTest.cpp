@@ -91,12 +91,30 @@ TEST_F(FishEyeTest, SamplesWhereTheLensFormulaSays) {
     const Pixels in = Ramp();
     tagPicProps props{};
     props.iWidth = props.iHeight = kRamp;
-    for (float amount : {100.0f, 50.0f, 0.0f, -500.0f, 104.0f, 169.0f, 400.0f,
-                         std::numeric_limits<float>::infinity()}) {
+    for (float amount : {100.0f, 50.0f, 0.0f, -500.0f, 104.0f, 169.0f, 400.0f, 1.0e30f}) {
         Pixels data = in, out(in.size());
         FishEyeParams p{amount, 0, 0.0};
         ASSERT_EQ(0, engine.Img_FishEyeARGB(data.data(), &props, 0, out.data(), &props, &p));
         EXPECT_TRUE(LensNear(out.data(), amount, 0, 2)) << "amount " << amount;
+    }
+}
+
+// An amount that is not a number or infinite is the neutral one, whatever the driver's min makes
+// of it; the previous call's lens must not stay either.
+TEST_F(FishEyeTest, NonFiniteAmountIsNeutral) {
+    const Pixels in = Ramp();
+    Pixels want = in;
+    for (std::size_t i = 3; i < want.size(); i += 4) want[i] = 255;
+    tagPicProps props{};
+    props.iWidth = props.iHeight = kRamp;
+    for (float amount : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()}) {
+        Pixels data = in, out(in.size());
+        FishEyeParams strong{100.0f, 0, 0.0};
+        ASSERT_EQ(0, engine.Img_FishEyeARGB(data.data(), &props, 0, out.data(), &props, &strong));
+        FishEyeParams p{amount, 0, 0.0};
+        ASSERT_EQ(0, engine.Img_FishEyeARGB(data.data(), &props, 0, out.data(), &props, &p));
+        EXPECT_TRUE(PixelsNear(out, want, kRamp, 2)) << "amount " << amount;
     }
 }
 

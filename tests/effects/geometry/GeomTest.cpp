@@ -89,6 +89,28 @@ TEST_F(GeomTest, CopiesTheFieldLayoutAsItStands) {
     EXPECT_TRUE(PixelsNear(out, in, 16, 0));
 }
 
+// An interlaced source into a progressive destination by the records' own flags: the whole
+// field-split texture fills the source's frame, field 1 on the left and field 2 on the right over
+// every line (the columns where the halves meet may blend).
+TEST_F(GeomTest, FieldSplitSourceFillsAFrameDestination) {
+    const std::uint8_t a[4] = {200, 40, 10, 255}, b[4] = {20, 90, 250, 128};
+    Picture src(16, 8, 1), dst(16, 8);
+    src.Fill(Expected(16, 8, [&](int, int y, std::uint8_t* o) {
+        for (int c = 0; c < 4; ++c) o[c] = y % 2 == 0 ? a[c] : b[c];
+    }));
+    GeomParams p{};
+    ASSERT_EQ(0, engine.GPU_GeomARGB(&src.rec, -1, &dst.rec, &p));
+    for (int y = 0; y < 8; ++y) {
+        for (int x : {0, 3, 6, 9, 12, 15}) {
+            const std::uint8_t* want = x < 8 ? a : b;
+            const std::uint8_t* got = dst.At(x, y);
+            EXPECT_TRUE(got[0] == want[2] && got[1] == want[1] && got[2] == want[0] && got[3] == want[3])
+                << x << ", " << y << ": " << int(got[0]) << " " << int(got[1]) << " " << int(got[2]) << " "
+                << int(got[3]);
+        }
+    }
+}
+
 TEST_F(GeomTest, RefusesMissingRecords) {
     Picture src(4, 4), dst(4, 4);
     GeomParams p{};

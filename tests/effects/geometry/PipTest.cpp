@@ -163,6 +163,20 @@ TEST_F(PipTest, NeutralPlacementReproducesTheSourceExactly) {
     EXPECT_TRUE(PixelsNear(again.pixels, SwapRB(src.pixels), 16, 0));
 }
 
+// A picture four times as wide as the target, drawn untransformed or as the background, keeps its
+// rows: the shrink across takes anisotropic filtering rather than a level that blurs the rows.
+TEST_F(PipTest, UnequalShrinkKeepsTheRows) {
+    Picture rows(64, 16), clear(64, 16);
+    rows.Fill(Rows(64, 16));
+    clear.Fill(Uniform(64, 16, 0, 0, 0, 0));
+    PerspectiveParams p = Neutral();
+    Picture placed(16, 16), behind(16, 16);
+    ASSERT_EQ(0, engine.GPU_PerspectiveCoeffARGB(&rows.rec, 0, 0, &placed.rec, &p));
+    EXPECT_TRUE(RowsStayApart(placed.pixels, 16, 16)) << "placement";
+    ASSERT_EQ(0, engine.GPU_PerspectiveCoeffARGB(&clear.rec, &rows.rec, 0, 0, &behind.rec, &p));
+    EXPECT_TRUE(RowsStayApart(behind.pixels, 16, 16)) << "background";
+}
+
 // Source alpha blends over the second picture; the alpha channel is blended by the same factors.
 TEST_F(PipTest, SourceAlphaBlendsOverTheSecondPicture) {
     Picture src(16, 8), second(16, 8), dst(16, 8);

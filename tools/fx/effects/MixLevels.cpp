@@ -46,6 +46,8 @@ int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void*
     static std::vector<unsigned char> mainPixels;
     GpuCpuBuffer main = *d;
     if (rec.isMultiView) {
+        // The composite's memory is ours: only for a picture the library could hold at all.
+        if (d->iWidth <= 0 || d->iHeight <= 0 || std::int64_t{d->iWidth} * d->iHeight > INT32_MAX / 4) return -1;
         mainPixels.resize(static_cast<std::size_t>(d->iWidth) * d->iHeight * 4);
         main.pPixels = mainPixels.data();
         main.iCpuSize = static_cast<std::int32_t>(mainPixels.size());
