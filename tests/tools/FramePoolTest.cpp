@@ -19,10 +19,17 @@
 #include <thread>
 #include <vector>
 
-// Allocations of the whole process while `gCounting` is set.
+// Allocations of the whole process while `gCounting` is set, counted by replacing operator new;
+// the address sanitizer keeps its own, so there the count is not taken.
+#if defined(__SANITIZE_ADDRESS__)
+#  define TESSARO_COUNT_ALLOCATIONS 0
+#else
+#  define TESSARO_COUNT_ALLOCATIONS 1
+#endif
 std::atomic<bool> gCounting{false};
 std::atomic<int> gAllocations{0};
 
+#if TESSARO_COUNT_ALLOCATIONS
 // GCC pairs the replaced operators with malloc and free as with its own and warns.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -34,6 +41,7 @@ void* operator new(std::size_t size) {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
+#endif
 
 namespace tessaro::fx {
 namespace {
@@ -141,6 +149,7 @@ TEST(FramePool, AFailureStopsAfterTheFramesBeforeIt) {
 
 // Once frames flow, handing them out and back allocates nothing.
 TEST(FramePool, SteadyFramesAllocateNothing) {
+    if (!TESSARO_COUNT_ALLOCATIONS) GTEST_SKIP() << "the sanitizer's operator new is not counted";
     int next = 0, written = 0, counted = 0;
     FrameJob job;
     job.jobs = 3;
