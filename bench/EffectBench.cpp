@@ -230,7 +230,10 @@ void Stream(benchmark::State& state, const Effect* e, Size s) {
         }
         return true;
     };
-    bool ok = readFrame();  // the tool has started and the engine is warm
+    // The tool has started and every engine has drawn a frame (each compiles its shaders on its
+    // first): at most 4 by default, so a few frames more than that.
+    bool ok = true;
+    for (int i = 0; i < 12 && ok; ++i) ok = readFrame();
     for (auto _ : state) {
         if (!ok || !(ok = readFrame())) break;
     }
