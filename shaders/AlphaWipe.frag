@@ -17,10 +17,16 @@ float Mirror(float x)
 // own edges, as the texture does at a frame's, and stays half a texel clear of the other half.
 float MaskAlpha(vec2 p)
 {
-    if (iCurFrame != 1.0 && iCurFrame != 2.0) return texture2D(texMsk, p).a;
-    float halfTexel = 0.5 / float(textureSize(texMsk, 0).x);
-    float x = clamp(Mirror(p.x) * 0.5, halfTexel, 0.5 - halfTexel);
-    return textureLod(texMsk, vec2(x + (iCurFrame == 2.0 ? 0.5 : 0.0), p.y), 0.0).a;
+    // One fetch for a frame and a field: a fetch in each branch costs two where both sides
+    // of a branch run. The field's bias, far below any level, reads level 0 as textureLod
+    // at 0 would.
+    float bias = 0.0;
+    if (iCurFrame == 1.0 || iCurFrame == 2.0) {
+        float halfTexel = 0.5 / float(textureSize(texMsk, 0).x);
+        p.x = clamp(Mirror(p.x) * 0.5, halfTexel, 0.5 - halfTexel) + (iCurFrame == 2.0 ? 0.5 : 0.0);
+        bias = -16.0;
+    }
+    return texture2D(texMsk, p, bias).a;
 }
 
 // 0 below the band, 1 above it, rising from the level to half the band's width above it. With

@@ -27,11 +27,14 @@ float Mirror(float x)
 // half, so it reads what it would read as a frame of its own.
 vec4 Read(vec2 p, float bias)
 {
-    if (fCurFrame != 1.0 && fCurFrame != 2.0) return texture2D(source, p, bias);
-    float halfTexel = 0.5 / float(textureSize(source, 0).x);
-    float x = fTileGrid > 0.5 ? fract(p.x) : Mirror(p.x);
-    x = clamp(x * 0.5, halfTexel, 0.5 - halfTexel) + (fCurFrame == 2.0 ? 0.5 : 0.0);
-    return texture2D(source, vec2(x, p.y), bias);
+    // One fetch for both cases: a fetch in each branch would cost two on a rasteriser that
+    // runs both sides of a branch.
+    if (fCurFrame == 1.0 || fCurFrame == 2.0) {
+        float halfTexel = 0.5 / float(textureSize(source, 0).x);
+        float x = fTileGrid > 0.5 ? fract(p.x) : Mirror(p.x);
+        p.x = clamp(x * 0.5, halfTexel, 0.5 - halfTexel) + (fCurFrame == 2.0 ? 0.5 : 0.0);
+    }
+    return texture2D(source, p, bias);
 }
 
 void main()

@@ -26,11 +26,14 @@ float Mirror(float x)
 // half and stays half a texel clear of the other half.
 vec4 Read(sampler2D t, vec2 p)
 {
-    if (fCurFrame != 1.0 && fCurFrame != 2.0) return texture2D(t, p);
-    float halfTexel = 0.5 / float(textureSize(t, 0).x);
-    float x = fTileGrid > 0.5 ? fract(p.x) : Mirror(p.x);
-    x = clamp(x * 0.5, halfTexel, 0.5 - halfTexel) + (fCurFrame == 2.0 ? 0.5 : 0.0);
-    return texture2D(t, vec2(x, p.y));
+    // One fetch for both cases: a fetch in each branch would cost two on a rasteriser that
+    // runs both sides of a branch.
+    if (fCurFrame == 1.0 || fCurFrame == 2.0) {
+        float halfTexel = 0.5 / float(textureSize(t, 0).x);
+        float x = fTileGrid > 0.5 ? fract(p.x) : Mirror(p.x);
+        p.x = clamp(x * 0.5, halfTexel, 0.5 - halfTexel) + (fCurFrame == 2.0 ? 0.5 : 0.0);
+    }
+    return texture2D(t, p);
 }
 
 void main()

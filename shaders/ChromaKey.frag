@@ -61,10 +61,16 @@ float Mirror(float x)
 // edges, as the texture does at a frame's, and stays half a texel clear of the other half.
 vec4 Read(vec2 p)
 {
-    if (fCurFrame != 1.0 && fCurFrame != 2.0) return texture2D(source, p);
-    float halfTexel = 0.5 / float(textureSize(source, 0).x);
-    float x = clamp(Mirror(p.x) * 0.5, halfTexel, 0.5 - halfTexel);
-    return textureLod(source, vec2(x + (fCurFrame == 2.0 ? 0.5 : 0.0), p.y), 0.0);
+    // One fetch for a frame and a field: a fetch in each branch costs two where both sides
+    // of a branch run. The field's bias, far below any level, reads level 0 as textureLod
+    // at 0 would.
+    float bias = 0.0;
+    if (fCurFrame == 1.0 || fCurFrame == 2.0) {
+        float halfTexel = 0.5 / float(textureSize(source, 0).x);
+        p.x = clamp(Mirror(p.x) * 0.5, halfTexel, 0.5 - halfTexel) + (fCurFrame == 2.0 ? 0.5 : 0.0);
+        bias = -16.0;
+    }
+    return texture2D(source, p, bias);
 }
 
 float blurredKey(vec2 uv, float s, float stepSize)

@@ -18,10 +18,16 @@ float Mirror(float x)
 // own edges, as the texture does at a frame's, and stays half a texel clear of the other half.
 vec3 MaskAt(vec2 q, float code)
 {
-    if (code != 1.0 && code != 2.0) return texture2D(texMsk, q).rgb;
-    float halfTexel = 0.5 / float(textureSize(texMsk, 0).x);
-    float x = clamp(Mirror(q.x) * 0.5, halfTexel, 0.5 - halfTexel);
-    return textureLod(texMsk, vec2(x + (code == 2.0 ? 0.5 : 0.0), q.y), 0.0).rgb;
+    // One fetch for a frame and a field: a fetch in each branch costs two where both sides
+    // of a branch run. The field's bias, far below any level, reads level 0 as textureLod
+    // at 0 would.
+    float bias = 0.0;
+    if (code == 1.0 || code == 2.0) {
+        float halfTexel = 0.5 / float(textureSize(texMsk, 0).x);
+        q.x = clamp(Mirror(q.x) * 0.5, halfTexel, 0.5 - halfTexel) + (code == 2.0 ? 0.5 : 0.0);
+        bias = -16.0;
+    }
+    return texture2D(texMsk, q, bias).rgb;
 }
 
 // 150 samples on a golden-angle spiral of radius r (the picture's own units). The sum starts at
