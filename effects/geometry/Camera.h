@@ -69,12 +69,19 @@ inline Footprint FlatFootprint(Shape texture, int width, int height, const FlatP
 
 // Anisotropy for drawing `picture` from the texture bound on the active unit into the viewport of
 // the frame or of one field of `output`: by the footprint's shrink, or (`foreshortened`, a draw
-// that bends the picture away from the eye) wherever the footprint allows it.
-inline void SetFlatAnisotropy(const GpuCpuBuffer& output, const FlatPicture& picture, bool foreshortened) {
+// that bends the picture away from the eye) wherever the footprint allows it. Where the draw
+// also bends part of the picture into a smaller shape than `picture`, `tightest` is that shape:
+// its footprint bounds the work (the level and whether it can be covered at all).
+inline void SetFlatAnisotropy(const GpuCpuBuffer& output, const FlatPicture& picture, bool foreshortened,
+                              const FlatPicture& tightest) {
     const Shape texture = BoundTextureShape();
     const int height = output.iGpuFieldMode != 0 ? output.iHeight / 2 : output.iHeight;
     const Footprint f = FlatFootprint(texture, output.iWidth, height, picture);
-    SetFootprintAnisotropy(foreshortened || ShrinksUnequally(f), f, texture);
+    const Footprint bound = FlatFootprint(texture, output.iWidth, height, tightest);
+    SetFootprintAnisotropy(foreshortened || ShrinksUnequally(f), bound, texture);
+}
+inline void SetFlatAnisotropy(const GpuCpuBuffer& output, const FlatPicture& picture, bool foreshortened) {
+    SetFlatAnisotropy(output, picture, foreshortened, picture);
 }
 
 }  // namespace tessaro::camera

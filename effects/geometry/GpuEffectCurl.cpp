@@ -41,6 +41,19 @@ double AngleRadians(double hundredths) {
     return std::fmod(hundredths / 100, 2 * std::numbers::pi);
 }
 
+// How much narrower than the flat page, across the curl axis, the rolled part can be drawn, as a
+// factor of the flat page's width there (ignoring the foreshortening of the roll's sides). A unit
+// of page rolls onto an arc of the page's width times |scaleY|; and where the cylinder's
+// diameter is smaller than a mesh quad across the axis (0.02 x sqrt 2 for a turned quad), a
+// quad's texture spans a chord, at most that diameter, however many turns it winds. The
+// smallest radius on the page is 0.25 x |radius| x (1 - sqrt 2 / 10), and the vertex stage holds
+// it at least 1e-4 from 0.
+double RollNarrowing(double radius, double scaleY) {
+    constexpr double kQuadWidth = 0.02 * std::numbers::sqrt2;
+    const double smallest = std::max(0.25 * std::fabs(radius) * (1.0 - std::numbers::sqrt2 / 10), 1.0e-4);
+    return std::min(1.0, std::fabs(scaleY)) * std::min(1.0, 2.0 * smallest / kQuadWidth);
+}
+
 }  // namespace
 
 GpuEffectCurl::GpuEffectCurl() : GpuEffectBase(kDesc, &params, sizeof params) {
@@ -129,19 +142,26 @@ void GpuEffectCurl::DrawField(const FieldPass& pass, bool second, int height, fl
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     // The whole page unfiltered, then the rolled part alone, filtered, over it. The flat page
     // takes anisotropy where it shrinks unequally, the foreshortened roll wherever the flat page's
-    // footprint allows it (a page scaled to a line asks for an unbounded one).
+    // footprint allows it (a page scaled to a line asks for an unbounded one). Both draws sample
+    // the rolled part, so where it is narrower than the flat page (a thin cylinder, a flattened
+    // page), its footprint bounds the work of both.
     camera::FlatPicture page;
     page.sRange = pass.s1 - pass.s0;
     page.scaleX = p.dblScaleX[i];
     page.scaleY = p.dblScaleY[i];
     page.angle = angle;
+    camera::FlatPicture rolled = page;
+    // The axis lies right of the page's left corner, so some of the page rolls; the turned page
+    // reaches sqrt 2 from the centre.
+    const double axis = (2.0 * (second ? 0.0 : p.dblProgress[i]) - 1.0) * 1.8;
+    if (axis > -std::numbers::sqrt2) rolled.scaleX *= RollNarrowing(p.dblRadius[i], p.dblScaleY[i]);
     SetFloat(kCompX, 0.0f);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    camera::SetFlatAnisotropy(output, page, false);
+    camera::SetFlatAnisotropy(output, page, false, rolled);
     DrawMesh(pass.s0, pass.s1);
     SetFloat(kCompX, 1.0f);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    camera::SetFlatAnisotropy(output, page, true);
+    camera::SetFlatAnisotropy(output, page, true, rolled);
     DrawMesh(pass.s0, pass.s1);
 }
 

@@ -183,8 +183,8 @@ TEST_F(RandomDriver, EveryEntryPointOfTheTableUnderRandomRecords) {
         std::ostringstream log;
         log << "seed " << seed << " call " << call << ": " << effect.name;
 
-        // The parameter record, filled at random and followed by a guard page. Never null: the
-        // table's runners expand their record into the library's before the call.
+        // The parameter record, filled at random and followed by a guard page, or now and then
+        // none: the runners pass a null record on to the library.
         std::vector<unsigned char> values = fx::NeutralRecord(effect);
         for (const fx::Field& f : effect.fields) {
             if (!d.Chance(3)) continue;
@@ -194,7 +194,8 @@ TEST_F(RandomDriver, EveryEntryPointOfTheTableUnderRandomRecords) {
         }
         GuardedMemory params(values.size());
         std::memcpy(params.data(), values.data(), values.size());
-        void* record = params.data();
+        void* record = d.Chance(20) ? nullptr : params.data();
+        if (!record) log << " no record";
         const int field = FieldLayout(d);
         log << " field " << field;
 
@@ -240,8 +241,10 @@ TEST_F(RandomDriver, EveryEntryPointOfTheTableUnderRandomRecords) {
         ASSERT_GE(status, -1) << "a status an entry point never gives";
         EXPECT_EQ(0u, PendingGlError()) << "a GL error left pending";
         // The mixer's runner gives -1 of its own for requests the table cannot express (a
-        // multi-view left on the GPU), without calling the library.
-        const bool ownMinusOne = std::strcmp(effect.name, "mixer") == 0;
+        // multi-view left on the GPU), without calling the library; so do the runners of entry
+        // points that take plain values, for no record.
+        const bool plainValues = std::strcmp(effect.name, "invert") == 0 || std::strcmp(effect.name, "constmix") == 0;
+        const bool ownMinusOne = std::strcmp(effect.name, "mixer") == 0 || (!record && plainValues);
         if (status == -1 && !ownMinusOne) {
             ++refused;
             const std::string why = ErrorText(engine);

@@ -144,6 +144,57 @@ TEST_F(RunawayCalls, PageScaledToALineIsSampledWithoutAnisotropy) {
     }
 }
 
+// A page of width 0, or of a ten-millionth of the width, over a second picture of another shape:
+// the page and the second picture drawn through it are lines, sampled without anisotropy.
+TEST_F(RunawayCalls, PageOverASecondPictureScaledToALineIsSampledWithoutAnisotropy) {
+    struct Case {
+        double scaleX, angle;
+    };
+    for (const Case c : {Case{0.0, -67.354}, Case{-1.0e-7, -57.2}}) {
+        test::Picture src(2, 17), second(16, 1), dst(8, 17);
+        src.Fill(test::Random(2, 17, 4));
+        second.Fill(test::Random(16, 1, 5));
+        PageCurlParams p{};
+        p.iShadow = 50;
+        for (int i = 0; i < 2; ++i) {
+            p.dblRadius[i] = 1.0;
+            p.dblAngle[i] = c.angle;
+            p.dblScaleX[i] = c.scaleX;
+            p.dblScaleY[i] = 1.0;
+        }
+        const auto seen = Draws([&] { return engine.GPU_PageCurlARGB(&src.rec, &second.rec, 0, 0, &dst.rec, &p); });
+        EXPECT_EQ(4u, seen.size()) << "two sub-passes of the second picture and two of the page, a mesh each";
+        for (const Sampling& s : seen) EXPECT_EQ(1.0f, s.anisotropy) << c.scaleX;
+    }
+}
+
+// A page rolled around a cylinder of radius (next to) 0 winds each mesh quad around it many times,
+// so the rolled part's texels crowd into a point however wide the flat page is: both draws that
+// sample it are sampled without anisotropy (with it, the first call took more than a minute).
+TEST_F(RunawayCalls, PageRolledAroundAThinCylinderIsSampledWithoutAnisotropy) {
+    struct Case {
+        int w, h, dw, dh, field;
+        double scaleX, angle, progress, radius;
+    };
+    for (const Case c : {Case{16, 64, 64, 64, 1, 0.00127681, -251.84, 0.683461, -1.03997e-07},
+                         Case{2, 1, 1, 64, 0, -0.146632, 94.9957, 0.527759, 0.0}}) {
+        test::Picture src(c.w, c.h), dst(c.dw, c.dh);
+        src.Fill(test::Random(c.w, c.h, 6));
+        PageCurlParams p{};
+        p.iShadow = 50;
+        for (int i = 0; i < 2; ++i) {
+            p.dblProgress[i] = c.progress;
+            p.dblRadius[i] = c.radius;
+            p.dblAngle[i] = c.angle;
+            p.dblScaleX[i] = c.scaleX;
+            p.dblScaleY[i] = 1.0;
+        }
+        for (const Sampling& s : Draws([&] { return engine.GPU_PageCurlARGB(&src.rec, c.field, 0, &dst.rec, &p); })) {
+            EXPECT_EQ(1.0f, s.anisotropy) << c.w << "x" << c.h << " radius " << c.radius;
+        }
+    }
+}
+
 // A page 1e-3 high and a million wide: about 1000 texels per pixel down, so the level is raised
 // until that needs no more probes than the largest anisotropy.
 TEST_F(RunawayCalls, ThinPageRaisesTheLevelToTheLargestAnisotropy) {

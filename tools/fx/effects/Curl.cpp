@@ -53,13 +53,13 @@ PageCurlParams Expand(const CurlRecord& t) {
 }
 
 int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void* r) {
-    PageCurlParams p = Expand(*static_cast<const CurlRecord*>(r));
-    return e.GPU_PageCurlARGB(s[0], s[1], f, 0, d, &p);
+    PageCurlParams p = r ? Expand(*static_cast<const CurlRecord*>(r)) : PageCurlParams{};
+    return e.GPU_PageCurlARGB(s[0], s[1], f, 0, d, r ? &p : nullptr);
 }
 
 int RunImg(CTessaroEngine& e, unsigned char* s, tagPicProps* sp, int f, unsigned char* d, tagPicProps* dp, void* r) {
-    PageCurlParams p = Expand(*static_cast<const CurlRecord*>(r));
-    return e.Img_PageCurlARGB(s, sp, nullptr, f, f, 0, d, dp, nullptr, &p);
+    PageCurlParams p = r ? Expand(*static_cast<const CurlRecord*>(r)) : PageCurlParams{};
+    return e.Img_PageCurlARGB(s, sp, nullptr, f, f, 0, d, dp, nullptr, r ? &p : nullptr);
 }
 
 const Effect kEffect{"curl", "page curl: the first picture rolls up and uncovers the second", 2,

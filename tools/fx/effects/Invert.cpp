@@ -16,6 +16,8 @@ const Field kFields[] = {
 const Setting kGallery[] = {{"invert", 1}};
 
 int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void* r) {
+    // The entry point has no record to pass a null one to.
+    if (!r) return -1;
     return e.GPU_Invert(s[0], f, d, static_cast<InvertRecord*>(r)->invert);
 }
 

@@ -32,7 +32,8 @@ void WarmLook(int n, int column, int slice, int row, float* out) {
 // The tool's pictures are bytes; the entry point takes a table of four floats per entry.
 int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void* r) {
     auto* p = static_cast<P*>(r);
-    const int n = std::isfinite(p->ztype) ? std::clamp(static_cast<int>(std::lround(p->ztype)), 2, 64) : 16;
+    // No record: the library keeps its own values; the tool's table then has the neutral size.
+    const int n = p && std::isfinite(p->ztype) ? std::clamp(static_cast<int>(std::lround(p->ztype)), 2, 64) : 16;
     const GpuCpuBuffer* given = s[1];
     const bool strip = given && given->pPixels && given->iWidth == n * n && given->iHeight == n;
     static thread_local std::vector<float> entries;

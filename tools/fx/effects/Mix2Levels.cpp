@@ -21,6 +21,8 @@ const Field kFields[] = {
 const Setting kGallery[] = {{"fAlphaConst", 0.4}, {"iMode", 7}};
 
 int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void* r) {
+    // The entry point has no record to pass a null one to.
+    if (!r) return -1;
     const auto* rec = static_cast<ConstMixRecord*>(r);
     return e.GPU_ConstMixARGB(s[0], s[1], f, d, rec->fAlphaConst, rec->iMode);
 }

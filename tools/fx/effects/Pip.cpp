@@ -54,13 +54,13 @@ PerspectiveParams Expand(const PipRecord& t) {
 }
 
 int Run(CTessaroEngine& e, GpuCpuBuffer* const* s, int f, GpuCpuBuffer* d, void* r) {
-    PerspectiveParams p = Expand(*static_cast<const PipRecord*>(r));
-    return e.GPU_PerspectiveCoeffARGB(s[0], s[1], f, 0, d, &p);
+    PerspectiveParams p = r ? Expand(*static_cast<const PipRecord*>(r)) : PerspectiveParams{};
+    return e.GPU_PerspectiveCoeffARGB(s[0], s[1], f, 0, d, r ? &p : nullptr);
 }
 
 int RunImg(CTessaroEngine& e, unsigned char* s, tagPicProps* sp, int f, unsigned char* d, tagPicProps* dp, void* r) {
-    PerspectiveParams p = Expand(*static_cast<const PipRecord*>(r));
-    return e.Img_PerspectiveCoeffARGB(s, sp, nullptr, f, f, 0, d, dp, nullptr, &p);
+    PerspectiveParams p = r ? Expand(*static_cast<const PipRecord*>(r)) : PerspectiveParams{};
+    return e.Img_PerspectiveCoeffARGB(s, sp, nullptr, f, f, 0, d, dp, nullptr, r ? &p : nullptr);
 }
 
 const Effect kEffect{"pip", "picture in picture: the first picture placed in space over the second", 2,
