@@ -7,12 +7,6 @@
 namespace tessaro::test {
 namespace {
 
-std::string ErrorOf(CTessaroEngine& engine) {
-    char buf[260] = {};
-    engine.GetErrMsg(buf, sizeof buf);
-    return buf;
-}
-
 TEST(ContextCheck, AnotherEnginesContextIsRefusedAndAPartnersServes) {
     CTessaroEngine engine, partner, stranger;
     ASSERT_EQ(0, engine.Gpu_InitEngine(0, 0, 0, nullptr));
@@ -54,14 +48,14 @@ TEST(ContextCheck, AnotherEnginesContextIsRefusedAndAPartnersServes) {
     for (const auto& c : calls) {
         dst.Fill(untouched);
         EXPECT_EQ(-1, c.call()) << c.name;
-        EXPECT_NE(std::string::npos, ErrorOf(engine).find("context")) << c.name << ": " << ErrorOf(engine);
+        EXPECT_NE(std::string::npos, ErrorText(engine).find("context")) << c.name << ": " << ErrorText(engine);
         EXPECT_TRUE(dst.pixels == untouched) << c.name << " wrote the destination";
     }
     EXPECT_EQ(0u, PendingGlError());
 
     // The same calls with the share partner's context current do their work.
     ASSERT_EQ(0, partner.SelectCurContext());
-    for (const auto& c : calls) EXPECT_NE(-1, c.call()) << c.name << ": " << ErrorOf(engine);
+    for (const auto& c : calls) EXPECT_NE(-1, c.call()) << c.name << ": " << ErrorText(engine);
     EXPECT_EQ(0u, PendingGlError());
     partner.ReleaseCurContext();
 }

@@ -11,12 +11,6 @@ namespace {
 
 using Messages = EngineTest;
 
-std::string ErrorText(CTessaroEngine& engine) {
-    char buf[300];
-    EXPECT_EQ(0, engine.GetErrMsg(buf, sizeof buf));
-    return std::string(buf, strnlen(buf, sizeof buf));
-}
-
 TEST_F(Messages, EveryRefusalSaysWhyAndASuccessLeavesIt) {
     Picture src(8, 4), dst(8, 4), small(8, 4), good(8, 4);
     src.Fill(Random(8, 4, 5));

@@ -7,7 +7,7 @@
 #include "effects/mixing/GpuEffectMixLevels.h"
 #include "engine/TessaroEngine.h"
 #include "kernel/EffectRegistry.h"
-#include "tests/support/Picture.h"
+#include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 namespace tessaro {
 namespace {
 
+using test::ErrorText;
 using test::Picture;
 
 // Throws from the first virtual step each sequence takes.
@@ -52,12 +53,6 @@ public:
 private:
     std::vector<std::pair<int, EffectFactory>> saved;
 };
-
-std::string ErrorText(CTessaroEngine& engine) {
-    char buf[300] = {};
-    EXPECT_EQ(0, engine.GetErrMsg(buf, sizeof buf));
-    return buf;
-}
 
 TEST(Exceptions, EveryCallSequenceTurnsThemIntoMinusOne) {
     Factories factories;

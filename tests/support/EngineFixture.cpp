@@ -1,5 +1,7 @@
 #include "tests/support/EngineFixture.h"
 
+#include <cstring>
+
 #if defined(_WIN32)
 #  include <windows.h>
 #  include <GL/gl.h>
@@ -28,6 +30,12 @@ void EngineTest::TearDown() {
     EXPECT_EQ(0u, PendingGlError()) << "a GL error was left pending";
     engine.ReleaseCurContext();
     engine.Gpu_ReleaseEngine();
+}
+
+std::string ErrorText(CTessaroEngine& engine) {
+    char buf[300] = {};
+    EXPECT_EQ(0, engine.GetErrMsg(buf, sizeof buf));
+    return std::string(buf, strnlen(buf, sizeof buf));
 }
 
 }  // namespace tessaro::test

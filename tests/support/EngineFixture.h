@@ -6,10 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace tessaro::test {
 
 // The GL error left pending on the current context, 0 when none (clears it).
 unsigned PendingGlError();
+
+// The engine's error message, as GetErrMsg copies it (which must succeed).
+std::string ErrorText(CTessaroEngine& engine);
 
 class EngineTest : public ::testing::Test {
 protected:
