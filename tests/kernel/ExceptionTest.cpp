@@ -7,7 +7,7 @@
 #include "effects/mixing/GpuEffectMixLevels.h"
 #include "engine/TessaroEngine.h"
 #include "kernel/EffectRegistry.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/Picture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,6 @@
 namespace tessaro {
 namespace {
 
-using test::ErrorText;
 using test::Picture;
 
 // Throws from the first virtual step each sequence takes.
@@ -53,6 +52,12 @@ public:
 private:
     std::vector<std::pair<int, EffectFactory>> saved;
 };
+
+std::string ErrorText(CTessaroEngine& engine) {
+    char buf[300] = {};
+    EXPECT_EQ(0, engine.GetErrMsg(buf, sizeof buf));
+    return buf;
+}
 
 TEST(Exceptions, EveryCallSequenceTurnsThemIntoMinusOne) {
     Factories factories;
