@@ -140,6 +140,7 @@ struct Instance {
     Frame destination;
     std::vector<unsigned char> record;  // the parameters
     std::vector<unsigned char> atTime;  // the record the effect gets: the parameters at the host's time
+    double secondsPerHostUnit = 0.0;    // found at the first update: its caller is the host's filter
 };
 
 void Update(f0r_instance_t handle, double time, const void* caller, const std::uint32_t* const* inputs,
@@ -153,7 +154,8 @@ void Update(f0r_instance_t handle, double time, const void* caller, const std::u
         sources[i] = &self->sources[i].rec;
     }
     std::copy(self->record.begin(), self->record.end(), self->atTime.begin());
-    tessaro::fx::SetTime(effect, self->record.data(), time * SecondsPerHostUnit(caller), 0.0, self->atTime.data());
+    if (self->secondsPerHostUnit == 0.0) self->secondsPerHostUnit = SecondsPerHostUnit(caller);
+    tessaro::fx::SetTime(effect, self->record.data(), time * self->secondsPerHostUnit, 0.0, self->atTime.data());
     // Hosts may call from any thread: the engine's context is current only during the update.
     if (self->engine.SelectCurContext() == 0) {
         effect.run(self->engine, sources, 0, &self->destination.rec, self->atTime.data());
